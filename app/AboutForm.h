@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QStringList>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+
+// A small gallery about the program: comets of rising damage, one text
+// each, stepped with "<" and ">" and wrapping round, starting at a random
+// picture.
+class TAboutForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPictures = 22;
+
+  explicit TAboutForm(QWidget* parent = nullptr);
+
+  void labelLeftMouseDown() { Show(index_ - 1); }
+  void labelRightMouseDown() { Show(index_ + 1); }
+  int Index() const { return index_; }
+  QString Description() const;
+
+ private:
+  void Show(int index);
+
+  std::vector<QImage> pictures_;
+  QStringList texts_;
+  int index_ = 0;
+  QLabel* picture_;
+  QPlainTextEdit* description_;
+};
