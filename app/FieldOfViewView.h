@@ -2,17 +2,24 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <string>
 
+#include "ManualScoring.h"
 #include "ToolkitPictures.h"
 
 class BitmapImageClass;
+class FieldOfViewDisplay;
 class QLabel;
+class QScrollBar;
 class QSlider;
 class ScoringWorkspace;
 
 // The field of view: the "Cutoff" slider with its percentage indicator and
 // the display, a 24-bit bitmap of the workspace's image drawn through the
-// image's colour table and shown scaled into the panel.
+// image's colour table and shown scaled into the panel, zoomable, with the
+// two ways of adding comets by hand: a rectangle and a click on the head, or
+// one click on a comet while a drag moves the cutoff.
 class FieldOfViewView : public QWidget {
   Q_OBJECT
 
@@ -22,7 +29,7 @@ class FieldOfViewView : public QWidget {
   QSlider* ThresholdBar() const { return thresholdBar_; }
   QLabel* ThresholdIndicator() const { return thresholdIndicator_; }
   QLabel* CutoffLevel() const { return cutoffLevel_; }
-  QLabel* DisplayImage() const { return display_; }
+  QWidget* DisplayImage() const;
   const TBitmap& DisplayBitmap() const { return bitmap_; }
   int Cutoff() const;
 
@@ -37,19 +44,53 @@ class FieldOfViewView : public QWidget {
   // Scales the display bitmap into the panel again.
   void Redraw();
 
+  // Manual scoring: one-click mode or rectangle mode; the colour of the
+  // rectangle (0x00BBGGRR) asked for on every press.
+  void SetOneClickMode(bool oneClick);
+  void SetLineColourSource(std::function<std::uint32_t()> source) {
+    lineColour_ = std::move(source);
+  }
+  const CometRectangle& Rectangle() const { return manual_.Rectangle(); }
+  void CancelRectangle();
+
  signals:
   void CutoffChanged(int position);
+  // A comet was added by hand and its data set written.
+  void ManualCometAdded();
+  // A text for the status bar.
+  void StatusText(const std::string& text);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ShowCutoffLevel(int position);
+  void MouseDown(Qt::MouseButton button, QPoint at);
+  void MouseMove(Qt::MouseButtons buttons, QPoint at);
+  void MouseUp(Qt::MouseButton button, QPoint at);
+  void Reported(ManualOutcome outcome);
+  void DrawOutline(int headColumn);
+  void Hint(const std::string& text);
+  void FollowView();
 
   ScoringWorkspace& workspace_;
   QSlider* thresholdBar_ = nullptr;
   QLabel* thresholdIndicator_ = nullptr;
   QLabel* cutoffLevel_ = nullptr;
-  QLabel* display_ = nullptr;
+  FieldOfViewDisplay* display_ = nullptr;
+  QScrollBar* horizontalBar_ = nullptr;
+  QScrollBar* verticalBar_ = nullptr;
   TBitmap bitmap_;
+  bool fullSpectrum_ = false;
+  std::uint32_t hue_ = 0xFFFFFF;
+
+  ManualScoring manual_;
+  bool oneClick_ = false;
+  std::function<std::uint32_t()> lineColour_;
+  QPoint press_;             // control point of the last left press
+  PicturePoint pressPoint_;  // the picture pixel it pointed at
+  int pressCutoff_ = 0;      // the cutoff at that press (one-click mode)
+  bool dragging_ = false;    // a rectangle follows the pointer
+  int penWidth_ = 1;
+  std::string hint_;  // the last hint given to the status bar
 };
