@@ -63,6 +63,11 @@ void Zelcor_ComputeWellStatistics(WellRecord& well) {
   }
   const std::uint32_t count =
       well.Comets == nullptr ? 0 : std::min(well.CometCount, WellRecord::kMaxComets);
+  // Comet Probability is this pass's own result: the values of an earlier
+  // pass are not counted into it (they would compound at every pass), so
+  // counting a data set again gives what its first counting gave.
+  for (std::uint32_t i = 0; i < count; ++i)
+    StatisticSlot(well.Comets[i], SlotOfMetric(kCometProbability)) = 0;
   if (count > 1) {
     std::uint32_t excluded = 0;
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -39,9 +39,11 @@ constexpr int SlotOfMetric(int metric) {
   return metric + 2;
 }
 
-// Whether a comet counts in the statistics: included and not deleted.
+// Whether a comet counts in the statistics: every comet not deleted. The
+// Included flag says only whether the review shows it, so what is shown
+// never changes what is counted.
 inline bool IsCounted(const CometRecord& comet) {
-  return comet.Included != 0 && comet.Deleted == 0;
+  return comet.Deleted == 0;
 }
 
 // Measures the comet (finding its head when `head` is negative), calibrates

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "CometMetrics.h"
 
@@ -41,12 +43,13 @@ TEST(WellStatisticsTest, ThreeComets) {
   EXPECT_EQ(well.Comets[0].Metrics[kCometProbability], 10);
   EXPECT_EQ(well.Comets[1].Metrics[kCometProbability], 0);
   EXPECT_EQ(well.Comets[2].Metrics[kCometProbability], -10);
-  // The probability slot's own statistics see the old values (99) for the
-  // extremes and the old mean plus the new values for the mean.
-  EXPECT_EQ(well.MinValue[kProbability], 99);
+  // The probability slot's own statistics: the old values (99) are cleared
+  // first, so the extremes are 0 as at a first counting, and the mean and
+  // deviation are those of the new values.
+  EXPECT_EQ(well.MinValue[kProbability], 0);
   EXPECT_EQ(well.RangeValue[kProbability], 1);  // constant: range 0 becomes 1
-  EXPECT_EQ(well.MeanValue[kProbability], 33);  // (99 + 10 + 0 - 10) / 3
-  EXPECT_EQ(well.StdDevValue[kProbability], F(std::sqrt((23.0 * 23 + 33.0 * 33 + 43.0 * 43) / 2)));
+  EXPECT_EQ(well.MeanValue[kProbability], 0);   // (0 + 10 + 0 - 10) / 3
+  EXPECT_EQ(well.StdDevValue[kProbability], 10);
 }
 
 TEST(WellStatisticsTest, NoneOrOneCometHasNoStatistics) {
@@ -61,7 +64,8 @@ TEST(WellStatisticsTest, NoneOrOneCometHasNoStatistics) {
       EXPECT_EQ(well.StdDevValue[k], 0);
     }
     if (n == 1) {
-      EXPECT_EQ(well.Comets[0].Metrics[kCometProbability], 99);
+      // No statistics, and no probability left from an earlier counting.
+      EXPECT_EQ(well.Comets[0].Metrics[kCometProbability], 0);
     }
   }
 }
@@ -90,13 +94,28 @@ TEST(WellStatisticsTest, AllDeleted) {
   EXPECT_EQ(well.Comets[2].Metrics[kCometProbability], -30);
 }
 
-TEST(WellStatisticsTest, ExcludedCometsDoNotCount) {
-  WellRecord well = DataSet({10, 20, 90});
-  well.Comets[2].Included = 0;
+// Deleted comets are left out; whether the review shows a comet (its
+// Included flag) changes nothing, and counting again gives the same bytes.
+TEST(WellStatisticsTest, OnlyDeletedCometsAreLeftOutAndCountingAgainChangesNothing) {
+  WellRecord well = DataSet({10, 20, 90, 40});
+  well.Comets[2].Deleted = 1;
+  well.Comets[3].Included = 0;
   Zelcor_ComputeWellStatistics(well);
-  EXPECT_EQ(well.MaxValue[kHeight], 20);
-  EXPECT_EQ(well.MeanValue[kHeight], 15);
-  EXPECT_EQ(well.StdDevValue[kHeight], F(std::sqrt(50.0)));
+  EXPECT_EQ(well.MaxValue[kHeight], 40);
+  EXPECT_EQ(well.MeanValue[kHeight], F(70.0 / 3));
+  const WellHeader first = well;
+  std::vector<float> probabilities;
+  for (std::uint32_t i = 0; i < well.CometCount; ++i)
+    probabilities.push_back(well.Comets[i].Metrics[kCometProbability]);
+  for (int pass = 0; pass < 3; ++pass) {
+    well.Comets[pass % 4].Included ^= 1;
+    Zelcor_ComputeWellStatistics(well);
+  }
+  for (auto array : {&WellHeader::MinValue, &WellHeader::MaxValue, &WellHeader::RangeValue,
+                     &WellHeader::MeanValue, &WellHeader::StdDevValue})
+    EXPECT_EQ(std::memcmp(first.*array, well.*array, sizeof(first.*array)), 0);
+  for (std::uint32_t i = 0; i < well.CometCount; ++i)
+    EXPECT_EQ(well.Comets[i].Metrics[kCometProbability], probabilities[i]) << i;
 }
 
 TEST(WellStatisticsTest, MissingArrayOrOversizedCountIsSafe) {
