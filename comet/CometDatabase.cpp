@@ -215,16 +215,31 @@ bool SaveReplacing(TMemoryStream* stream, const std::string& fileName) {
     LogMessage("ERROR: Unable to create directory \"" + folder + "\"!!!");
     return false;
   }
+  // A write-protected file is never replaced (renaming over it would work
+  // and drop its protection); a replaced file keeps its mode.
+  struct stat existing {};
+  const bool existed = stat(fileName.c_str(), &existing) == 0;
+  if (existed && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    LogMessage("ERROR: " + fileName + " is write-protected; it is left as it was!!!");
+    errno = EACCES;
+    return false;
+  }
   std::string temp;
   const int fd = CreateUniqueFile(fileName + ".", temp);
   if (fd < 0) {
+    const int error = errno;
     LogMessage("ERROR: unable to create a file beside " + fileName + "!!!");
+    errno = error;
     return false;
   }
+  if (existed) fchmod(fd, existing.st_mode & 07777);
   close(fd);
+  errno = 0;
   if (!TMemoryStream_SaveToFile(stream, temp) || std::rename(temp.c_str(), fileName.c_str()) != 0) {
+    const int error = errno;
     unlink(temp.c_str());
     LogMessage("ERROR: unable to save " + fileName + "; the previous file is kept!!!");
+    errno = error;
     return false;
   }
   return true;
