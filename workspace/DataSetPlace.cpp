@@ -1,5 +1,7 @@
 #include "DataSetPlace.h"
 
+#include <cstring>
+
 #include "AppPaths.h"
 #include "ImagePaths.h"
 #include "ThumbnailFiles.h"
@@ -22,6 +24,18 @@ DataSetPlace DataSetPlace::OfFolder(const std::string& folder, std::vector<std::
   place.folder = AsFolder(folder);
   place.images = std::move(images);
   return place;
+}
+
+void TagSourceImage(CometRecord& comet, std::size_t image) {
+  const auto tag = static_cast<std::uint32_t>(image + 1);
+  std::memcpy(comet.Reserved + kSourceTagOffset, &tag, sizeof tag);
+}
+
+std::optional<std::size_t> SourceImageOf(const CometRecord& comet) {
+  std::uint32_t tag = 0;
+  std::memcpy(&tag, comet.Reserved + kSourceTagOffset, sizeof tag);
+  if (tag == 0) return std::nullopt;
+  return std::size_t{tag - 1};
 }
 
 std::optional<CometFiles> LocateCometFiles(const DataSetPlace& place, const CometRecord& comet) {

@@ -24,6 +24,16 @@ struct DataSetPlace {
   bool operator==(const DataSetPlace&) const = default;
 };
 
+// In a folder's data set each comet carries its source image (its index in
+// the place's images) in the last four reserved bytes of its record, in
+// memory only: thumbnail names are unique within one image's results, not
+// across a folder's, so a folder comet is its image plus its name. Records
+// written to an image's ".cdb" keep the bytes the file held there.
+constexpr std::size_t kSourceTagOffset = 36;  // into CometRecord::Reserved
+void TagSourceImage(CometRecord& comet, std::size_t image);
+// The tagged image index, or nothing for an untagged record.
+std::optional<std::size_t> SourceImageOf(const CometRecord& comet);
+
 // The files of one comet of a data set.
 struct CometFiles {
   std::string stem;         // result folder + ImageName: add ".bmp" or ".jpg"
@@ -32,8 +42,10 @@ struct CometFiles {
 };
 
 // Finds a comet's thumbnails. For one image they lie in the folder of its
-// ".cdb". For a folder, the first image (in the listed order) whose result
-// folder holds the comet's ".bmp" is its source; images that share a result
-// folder with another image are never a source. Nothing when the folder's
-// images hold no such thumbnail, or the comet's name cannot be a file name.
+// ".cdb". For a folder, a tagged comet's source is its tagged image (nothing
+// when that image's result folder lacks the ".bmp"); an untagged one's is
+// the first image (in the listed order) whose result folder holds the
+// comet's ".bmp"; images that share a result folder with another image are
+// never a source. Nothing when no image holds such a thumbnail, or the
+// comet's name cannot be a file name.
 std::optional<CometFiles> LocateCometFiles(const DataSetPlace& place, const CometRecord& comet);

@@ -6,6 +6,7 @@
 #include "AppPaths.h"
 #include "CometDatabase.h"
 #include "CometMetrics.h"
+#include "DataSetPlace.h"
 #include "EventLog.h"
 #include "ImagePaths.h"
 #include "SystemInfo.h"
@@ -69,6 +70,9 @@ bool LoadImageDataSet(const std::string& imagePath, WellRecord& well, std::strin
       if (why != nullptr) *why = text;
       well.Comets.reset();
     } else {
+      // The statistics are counted again from the comets: a file written
+      // while a review window or filter preview hid some holds skewed ones.
+      Zelcor_ComputeWellStatistics(well);
       return true;
     }
   }
@@ -95,6 +99,7 @@ void BuildImagesSummary(const std::vector<std::string>& images, WellRecord& well
   };
   std::set<std::string> reported;
   int done = 0;
+  std::size_t index = 0;  // of the image in `images`
   for (const std::string& image : images) {
     const std::string path = DataSetPathOf(image);
     const std::vector<std::string> sharing = ImagesSharingResultsWith(image, images);
@@ -110,10 +115,13 @@ void BuildImagesSummary(const std::vector<std::string>& images, WellRecord& well
       } else if (!DataSetBelongsTo(WellNameOf(scratch), image)) {
         note(ForeignResultsText(image, WellNameOf(scratch)) + "; they are not counted");
       } else if (well.CometCount + scratch.CometCount < WellRecord::kMaxComets) {
-        std::copy_n(scratch.Comets.get(), scratch.CometCount, well.Comets.get() + well.CometCount);
+        CometRecord* added = well.Comets.get() + well.CometCount;
+        std::copy_n(scratch.Comets.get(), scratch.CometCount, added);
+        for (std::uint32_t i = 0; i < scratch.CometCount; ++i) TagSourceImage(added[i], index);
         well.CometCount += scratch.CometCount;
       }
     }
+    ++index;
     if (progress) progress(++done, static_cast<int>(images.size()));
   }
   Zelcor_ComputeWellStatistics(well);

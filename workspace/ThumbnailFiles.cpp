@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "AppPaths.h"
+#include "DataSetPlace.h"
 #include "ImagePaths.h"
 
 const char* ThumbnailExtension(bool profiled) {
@@ -22,6 +23,14 @@ std::optional<FolderThumbnail> FindFolderThumbnail(const std::vector<std::string
                                                    const char* extension) {
   const std::string name = ImageNameOf(comet);
   if (!IsPlainFileName(name)) return std::nullopt;
+  if (const std::optional<std::size_t> tagged = SourceImageOf(comet)) {
+    // The comet's own image, never another that holds a file of its name.
+    if (*tagged >= images.size()) return std::nullopt;
+    std::string path = ResultFolderOf(images[*tagged]) + name + extension;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    return FolderThumbnail{*tagged, std::move(path)};
+  }
   for (std::size_t i = 0; i < images.size(); ++i) {
     std::string candidate = ResultFolderOf(images[i]) + name + extension;
     std::error_code ec;
@@ -46,6 +55,7 @@ std::optional<FolderThumbnail> FolderThumbnailIndex::Find(const CometRecord& com
                                                           const char* extension) {
   const std::string name = ImageNameOf(comet);
   if (!IsPlainFileName(name)) return std::nullopt;
+  if (SourceImageOf(comet)) return FindFolderThumbnail(images_, comet, extension);
   const std::string file = name + extension;
   auto known = first_.find(file);
   if (known != first_.end()) {
