@@ -1,5 +1,6 @@
 #include "CometGridView.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -37,8 +38,14 @@ class CometGridView::GridPicture : public QWidget {
     grid_.PaintBand(painter, e->rect());
   }
   void mousePressEvent(QMouseEvent* e) override {
-    emit grid_.Clicked(e->position().toPoint().x(), e->position().toPoint().y());
+    const QPoint at = e->position().toPoint();
+    if (grid_.IgnoresPress(at)) return;
+    const std::uint64_t shows = grid_.shows_;
+    emit grid_.Clicked(at.x(), at.y());
+    if (grid_.shows_ != shows) grid_.NoteChangingPress(at);
   }
+  // The second press of a double-click is no click of its own.
+  void mouseDoubleClickEvent(QMouseEvent*) override {}
 
  private:
   CometGridView& grid_;
@@ -63,7 +70,21 @@ QWidget* CometGridView::Picture() const {
   return picture_;
 }
 
+bool CometGridView::IgnoresPress(QPoint at) const {
+  if (!changed_.isValid() || changed_.elapsed() >= QApplication::doubleClickInterval())
+    return false;
+  // Soon after a press that changed the grid, at the same place: another
+  // comet may now lie under the pointer than the one the user saw there.
+  return (at - changedAt_).manhattanLength() < QApplication::startDragDistance();
+}
+
+void CometGridView::NoteChangingPress(QPoint at) {
+  changed_.start();
+  changedAt_ = at;
+}
+
 void CometGridView::Show(const WellRecord* well) {
+  ++shows_;
   well_ = well;
   const GridLayout& layout = model_.Layout();
   if (well == nullptr || layout.cells.empty())
@@ -86,6 +107,7 @@ void CometGridView::SetCursorMode(int mode) {
   static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::PointingHandCursor,
                                             Qt::CrossCursor, Qt::ForbiddenCursor};
   picture_->setCursor(kShapes[std::clamp(mode, 0, 3)]);
+  changed_.invalidate();
 }
 
 QImage CometGridView::Render(int top, int bottom) const {

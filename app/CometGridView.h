@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QScrollArea>
 #include <functional>
@@ -53,10 +54,18 @@ class CometGridView : public QScrollArea {
  private:
   class GridPicture;
   void PaintBand(QPainter& painter, const QRect& area) const;
+  // A press is one edit: the second press of a double-click, or another
+  // press at the same place within the double-click time after one that
+  // changed the grid, is ignored (a new cursor mode ends that time).
+  bool IgnoresPress(QPoint at) const;
+  void NoteChangingPress(QPoint at);
 
   const ReviewModel& model_;
   ThumbnailOf thumbnailOf_;
   const WellRecord* well_ = nullptr;
   GridPicture* picture_ = nullptr;
   mutable ThumbnailCache<QImage> cache_;
+  std::uint64_t shows_ = 0;  // Show calls so far
+  QElapsedTimer changed_;    // since the last press that changed the grid
+  QPoint changedAt_;
 };

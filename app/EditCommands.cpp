@@ -47,6 +47,17 @@ void TMainApplicationForm::DataSetEdited() {
   DataPointsLabelClick();
 }
 
+// The results on disk are not those on view: the data set is read again
+// (the image's own, or the folder's summary), which ends the undo.
+void TMainApplicationForm::ReloadDataSetOnView() {
+  if (edits_.Place().isFolder) {
+    DirTreeViewChange(Sender::kOther);
+    return;
+  }
+  workspace_.LoadDataSet();
+  BindDataSet(false);
+}
+
 void TMainApplicationForm::FilterButtonClick() {
   ScopedTrace trace(kForm + "FilterButtonClick");
   QAction* button = Command("FilterButton");
@@ -74,14 +85,23 @@ void TMainApplicationForm::PreviewFilterButtonClick() {
 
 void TMainApplicationForm::ApplyFilterButtonClick() {
   ScopedTrace trace(kForm + "ApplyFilterButtonClick");
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   const SizeFilterTexts texts = filterPanel_->Texts();
   if (!WriteSizeFilterTexts(*settings_, texts))
     ShowStatusText("Cannot write the filter limits to the settings file.");
-  const ApplyResult result = ApplySizeFilter(workspace_.DataSet(), edits_.Place(), texts);
-  // The filter's deletions cannot be undone, nor an older edit over them.
-  edits_.ClearUndo();
+  // Deleting comets asks first, with how many and in how many images.
+  const SizeFilterPlan plan = edits_.PlanSizeFilter(texts);
+  if (plan.deleted > 0 &&
+      AskYesNo("Delete " + std::to_string(plan.deleted) + " of " + std::to_string(plan.comets) +
+                   " comets in " + std::to_string(plan.images) +
+                   (plan.images == 1 ? " image?" : " images?"),
+               "Apply") != kIdYes) {
+    trace.SetResult("ABORTED");
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const EditResult result = edits_.ApplySizeFilter(texts);
   UpdateUndoCommands();
+  if (result.reload) ReloadDataSetOnView();
   DataSetEdited();
   QApplication::restoreOverrideCursor();
   if (!result.message.empty()) {
@@ -131,11 +151,8 @@ void TMainApplicationForm::UndoMenuItemClick(const std::string& sender) {
   // A folder's comet is shown over the image it came from.
   if (!result.sourceImage.empty()) LoadImageIntoWorkspace(result.sourceImage, true);
   UpdateUndoCommands();
-  if (result.changed) {
-    if (edits_.UndoAction() == static_cast<std::int32_t>(CursorMode::kDelete))
-      DataPointsLabelClick();
-    MetricComboBoxChange();
-  }
+  if (result.reload) ReloadDataSetOnView();
+  if (result.changed || result.reload) DataSetEdited();
   if (!result.message.empty()) {
     ShowStatusText(result.message);
     trace.SetResult("FAILURE");

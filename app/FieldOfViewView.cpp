@@ -250,7 +250,11 @@ void FieldOfViewView::MouseUp(Qt::MouseButton button, QPoint) {
   ScopedTrace trace(kForm + "FieldOfViewDisplayImageMouseUp");
   if (button == Qt::LeftButton) dragging_ = false;
   if (workspace_.Image() == nullptr || button != Qt::LeftButton || !oneClick_) return;
-  Reported(manual_.ScoreRegion(pressPoint_, static_cast<std::uint8_t>(Cutoff())));
+  const int dragged = Cutoff();
+  Reported(manual_.ScoreRegion(pressPoint_, static_cast<std::uint8_t>(dragged)));
+  // The drag chose the cutoff of this comet only: the slider (and the
+  // cutoff kept for the next run) return to where they stood.
+  if (dragged != pressCutoff_) thresholdBar_->setValue(pressCutoff_);
 }
 
 // After a manual comet: the marked picture again, and the window told.
@@ -259,13 +263,13 @@ void FieldOfViewView::Reported(ManualOutcome outcome) {
     case ManualOutcome::kScored:
       ApplyDisplayColors(fullSpectrum_, hue_);
       if (!manual_.Message().empty()) emit StatusText(manual_.Message());
-      emit ManualCometAdded();
+      emit ManualCometAdded(true);
       break;
     case ManualOutcome::kFailed:
       // The data set was read again from its file: the review follows it.
       ApplyDisplayColors(fullSpectrum_, hue_);
       emit StatusText(manual_.Message());
-      emit ManualCometAdded();
+      emit ManualCometAdded(false);
       break;
     case ManualOutcome::kRefused:
       emit StatusText(manual_.Message());

@@ -55,13 +55,16 @@ class FieldOfViewView : public QWidget {
     lineColour_ = std::move(source);
   }
   const CometRectangle& Rectangle() const { return manual_.Rectangle(); }
+  const ManualScoring& Manual() const { return manual_; }
   void CancelRectangle();
 
  signals:
   void CutoffChanged(int position);
   // A comet was added by hand and its data set written, or the write failed
   // and the data set was read again from its file: the review follows.
-  void ManualCometAdded();
+  // After a manual comet: `added` when it was written, else the data set
+  // was read again from its file.
+  void ManualCometAdded(bool added);
   // A text for the status bar.
   void StatusText(const std::string& text);
   // Where the pointer is over the picture and the grey level there

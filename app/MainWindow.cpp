@@ -151,7 +151,8 @@ void TMainApplicationForm::BuildLayout() {
   // Manual scoring on the field of view.
   fieldOfView_->SetLineColourSource(
       [this] { return preferences_ != nullptr ? preferences_->LineColour() : 0x00FFFFu; });
-  connect(fieldOfView_, &FieldOfViewView::ManualCometAdded, this, [this] { ManualCometAdded(); });
+  connect(fieldOfView_, &FieldOfViewView::ManualCometAdded, this,
+          [this](bool added) { ManualCometAdded(added); });
   // Where the pointer is, beside the status text (never in the log).
   auto* pointer = new QLabel(this);
   pointer->setObjectName("PointerLabel");
@@ -664,7 +665,8 @@ void TMainApplicationForm::BindDataSet(bool folder) {
 // sets), Undo and Redo as the edits allow, and what went wrong.
 void TMainApplicationForm::CometClicked(const EditResult& result) {
   if (!result.sourceImage.empty()) LoadImageIntoWorkspace(result.sourceImage, true);
-  if (result.changed) UpdateUndoCommands();
+  if (result.reload) ReloadDataSetOnView();
+  if (result.changed || result.reload) UpdateUndoCommands();
   if (!result.message.empty()) ShowStatusText(result.message);
 }
 
@@ -1001,8 +1003,13 @@ void TMainApplicationForm::CancelRectangleMenuItemClick() {
 
 // A comet added by hand: the review counts and draws it, and an earlier
 // grid edit is no longer undone over it.
-void TMainApplicationForm::ManualCometAdded() {
-  edits_.ClearUndo();
+void TMainApplicationForm::ManualCometAdded(bool added) {
+  // The comet added is the edit to undo; a failed one read the data set
+  // again, which nothing undoes.
+  if (added)
+    edits_.NoteAddedComet(fieldOfView_->Manual().Added(), fieldOfView_->Manual().AddedStem());
+  else
+    edits_.ClearUndo();
   UpdateUndoCommands();
   DataPointsLabelClick();
   MetricComboBoxChange();

@@ -155,11 +155,12 @@ class TMainApplicationForm : public QMainWindow {
   // Manual scoring: the rectangle dropped (Escape); after a comet added by
   // hand, the review views refreshed.
   void CancelRectangleMenuItemClick();
-  void ManualCometAdded();
+  void ManualCometAdded(bool added);
   void BuildEditCommands();
   // After the data set's limits or comets changed: the review redrawn and
   // the data points counted again.
   void DataSetEdited();
+  void ReloadDataSetOnView();
 
   ScoringWorkspace workspace_;
   CometEdits edits_;  // bound to the workspace's data set on view

@@ -198,6 +198,8 @@ void ReviewPanel::DrawCometImageGrid() {
   model_.LayOutGrid(workspace_.DataSet(), grid_->TextHeight(), grid_->ViewWidth(),
                     edits_.UndoCometIndex());
   grid_->Show(&workspace_.DataSet());
+  // The count follows what the display window now shows.
+  DataPointsLabelClick();
 }
 
 void ReviewPanel::DataPointsLabelClick() {
@@ -215,7 +217,6 @@ void ReviewPanel::CometGridDisplayImageMouseDown(int x, int y) {
   const int xInCell = layout.cellWidth > 0 ? x % layout.cellWidth : 0;
   const EditResult result = edits_.Click(mode, *index, xInCell, layout.cellWidth);
   emit CometClicked(result);
-  if (!result.changed) return;
-  if (mode == CursorMode::kDelete) DataPointsLabelClick();
+  if (!result.changed && !result.reload) return;
   MetricComboBoxChange();
 }

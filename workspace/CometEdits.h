@@ -4,10 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CometImage.h"
 #include "CometRecords.h"
 #include "DataSetPlace.h"
+#include "ImageDataSetUpdate.h"
+#include "SizeFilter.h"
 
 // What a click on a comet of the grid does; the values are also the undo
 // actions.
@@ -24,27 +27,40 @@ enum class UndoState { kStart, kEdited, kUndone };
 
 struct EditResult {
   bool changed = false;     // the data set on view changed: redraw it
+  bool reload = false;      // the results changed on disk: read the data set on view again
   std::string sourceImage;  // folder data sets: the image the comet came from, to show
   std::string message;      // what went wrong; empty when nothing did
 };
 
-// The edits of single comets of the data set on view, with one level of
-// undo and redo. Each edit measures again through Zelcor_ComputeMetrics
-// from the comet's ".bmp" thumbnail, rewrites its ".jpg", recomputes the
-// statistics and stores the result: the image's ".cdb" for one image; for
-// a folder, the ".cdb" of the image the comet came from (the folder's own
-// data set has no file). An edit whose ".cdb" cannot be written is taken
-// back in memory, so what is on view is what is on disk; an image ".cdb"
-// that cannot be read keeps the edit on view only. Both are reported.
+// What the size filter's Apply would delete: `deleted` of `comets` comets
+// (those not deleted yet), in `images` images.
+struct SizeFilterPlan {
+  std::uint32_t deleted = 0;
+  std::uint32_t comets = 0;
+  std::uint32_t images = 0;
+};
+
+// The edits of the data set on view, with one level of undo and redo: a
+// click on a comet of the grid (measure it again, or delete it), the size
+// filter's Apply, and a comet added by hand. Each edit is made on what the
+// ".cdb" holds now, comet by comet (see UpdateImageDataSet): the image's
+// own for one image; for a folder, those of the images its comets came from
+// (the folder's own data set has no file). A file that no longer holds the
+// comets as they were read refuses the edit with kChangedOnDiskText and
+// asks for the view to be read again (`reload`); a file that cannot be
+// written refuses it with the reason. A refused edit changes nothing, in
+// memory or on disk: an edit of several files that fails part way puts
+// back those it wrote. Undo puts every changed record, limit and statistic
+// back as it was; a comet added by hand is taken out again and its
+// thumbnails go to the trash (that undo cannot be redone).
 //
 // The window holds one, attached to the data set on view:
 // - whenever that data set is replaced (another tree node, a fresh
-//   scoring, a folder summary): Attach; after the size filter's Apply, a
-//   manual scoring or "Delete This Data": ClearUndo (or Attach anew);
+//   scoring, a folder summary): Attach; after "Delete This Data": ClearUndo;
 // - a grid click: Click(mode, record index under the click, x - column x
 //   CellWidth, CellWidth); then load `sourceImage` (when set) into the
-//   workspace as the field of view, redraw when `changed` (the data-points
-//   label too after a deletion), show `message` in the status bar;
+//   workspace as the field of view, redraw when `changed`, read the data
+//   set again when `reload`, show `message` in the status bar;
 // - Undo/Redo alike; the four controls follow CanUndo and CanRedo;
 // - the sort moves UndoCometIndex() with its comet.
 class CometEdits {
@@ -62,8 +78,20 @@ class CometEdits {
   // click's column inside its grid cell of width `cellWidth` ("Manual
   // Score" only). Does nothing when no data set is bound, the index is
   // not a comet or the mode none of the four; a folder comet whose
-  // thumbnail no image holds is left unchanged.
+  // thumbnail its image does not hold is left unchanged.
   EditResult Click(CursorMode mode, std::uint32_t index, int xInCell = 0, int cellWidth = 0);
+
+  // The size filter: what Apply would delete, and Apply itself (the limits
+  // corrected and stored, every comet outside them deleted). One image's
+  // results are written only when they are its own (see HoldsOwnResults).
+  SizeFilterPlan PlanSizeFilter(const SizeFilterTexts& texts) const;
+  EditResult ApplySizeFilter(const SizeFilterTexts& texts);
+
+  // A comet that manual scoring added to the bound image's data set (and
+  // wrote) becomes the edit to undo; `stem` is its thumbnails' path
+  // without extension.
+  void NoteAddedComet(const CometRecord& comet, const std::string& stem);
+
   EditResult Undo();
   EditResult Redo();
 
@@ -73,6 +101,8 @@ class CometEdits {
   bool CanUndo() const { return state_ == UndoState::kEdited; }
   bool CanRedo() const { return state_ == UndoState::kUndone; }
   UndoState State() const { return state_; }
+  // A click's edit: the comet as it was before it, as it was before the
+  // undo, and the mode (an Apply is 4, a comet added by hand 5).
   const CometRecord& UndoComet() const { return undoComet_; }
   const CometRecord& RedoComet() const { return redoComet_; }
   std::int32_t UndoAction() const { return undoAction_; }
@@ -80,27 +110,43 @@ class CometEdits {
   std::int32_t& UndoCometIndex() { return undoCometIndex_; }
   std::int32_t UndoCometIndex() const { return undoCometIndex_; }
 
+  static constexpr std::int32_t kApplyAction = 4;
+  static constexpr std::int32_t kAddAction = 5;
+
  private:
+  // One edit as it changes the files and the data set on view.
+  struct Edit {
+    std::vector<StoredDataSetChange> files;
+    std::vector<std::size_t> sources;  // folder: the source image of each file change
+    std::optional<std::pair<StoredLimits, StoredLimits>> viewLimits;
+    std::string jpgStem;   // a measured comet: its ".jpg" drawn again
+    std::string addedStem; // a comet added by hand: its thumbnails
+  };
+
   std::uint32_t Count() const;  // comets of the bound data set
   bool Bound(std::int64_t index) const;
   EditResult Restore(bool undo);
-  // The comet's files, and for a folder its source image in `result`; the
-  // message set when no image holds the comet's thumbnail.
   std::optional<CometFiles> Locate(const CometRecord& record, EditResult& result) const;
-  // Measures the record again from its ".bmp" thumbnail about `head`
-  // (negative: found) and writes nothing; the measured comet image, or
-  // nothing with the message set when the thumbnail cannot be read.
-  std::unique_ptr<CometImageClass> Measure(CometRecord& record, const CometFiles& files,
+  // Measures a copy of the record again from its ".bmp" thumbnail about
+  // `head` (negative: found); nothing with the message set when the
+  // thumbnail cannot be read.
+  std::unique_ptr<CometImageClass> Measure(CometRecord& record, const std::string& stem,
                                            std::int32_t head, bool manual, int xInCell,
                                            int cellWidth, std::string& message) const;
-  // Stores record `index` (changed from `before`); on a failed write puts
-  // `before` and the statistics back and returns false.
-  bool Store(std::uint32_t index, const CometRecord& before, const CometFiles& files,
-             bool deletion, std::string& message);
+  // Writes an edit's files (forward, or reversed for an undo) and follows
+  // them in the data set on view; false with the result's message set
+  // when it is refused.
+  bool Commit(const Edit& edit, bool forward, EditResult& result);
+  // The record index on view of a stored comet of the edit's file k.
+  std::optional<std::uint32_t> ViewIndex(const Edit& edit, std::size_t k,
+                                          const std::string& name) const;
+  void RedrawJpg(const CometRecord& record, const std::string& stem, EditResult& result) const;
 
   WellRecord* well_ = nullptr;
   DataSetPlace place_;
   UndoState state_ = UndoState::kStart;
+  Edit edit_;
+  std::string editName_;  // the clicked comet's name (its index follows it)
   CometRecord undoComet_{};
   CometRecord redoComet_{};
   std::int32_t undoCometIndex_ = -1;

@@ -10,6 +10,7 @@
 #include "CometMetrics.h"
 #include "DataSets.h"
 #include "EventLog.h"
+#include "ImageDataSetUpdate.h"
 #include "ImagePaths.h"
 #include "ProfiledThumbnail.h"
 #include "SystemInfo.h"
@@ -63,20 +64,47 @@ bool ManualScoring::CanAdd() {
   return false;
 }
 
-// Counts the new comet in and writes the data set before and after its
-// statistics.
-ManualOutcome ManualScoring::Write() {
+std::vector<std::uint8_t>& ManualScoring::Scored() {
+  const BitmapImageClass* image = workspace_.Image();
+  const std::size_t pixels =
+      image == nullptr ? 0
+                       : static_cast<std::size_t>(image->Bitmap.bmWidth) * image->Bitmap.bmHeight;
+  if (scoredGeneration_ != workspace_.PictureGeneration() || scored_.size() != pixels) {
+    scored_.assign(pixels, 0);
+    scoredGeneration_ = workspace_.PictureGeneration();
+  }
+  return scored_;
+}
+
+bool ManualScoring::RefuseScoredAgain(std::size_t count, std::size_t pixels, bool any) {
+  if (any ? count == 0 : 2 * count <= pixels) return false;
+  message_ = "this place was already scored by hand since the image was loaded; nothing is added";
+  LogMessage("ERROR: " + message_ + "!!!");
+  return true;
+}
+
+// Appends the new comet to what the image's ".cdb" holds now, with fresh
+// statistics; the data set on view follows the file.
+ManualOutcome ManualScoring::Write(const CometRecord& entry, const std::string& stem) {
   WellRecord& well = workspace_.DataSet();
+  WellHeader fresh = well;
   if (!FileExists(workspace_.DataSetPath()))
-    well.Rotation = static_cast<std::int16_t>(workspace_.Rotation());
-  ++well.CometCount;
-  const bool first = Zelcor_WriteToDB(workspace_.DataSetPath(), well);
-  Zelcor_ComputeWellStatistics(well);
-  const bool second = first && Zelcor_WriteToDB(workspace_.DataSetPath(), well);
-  if (first && second) return ManualOutcome::kScored;
+    fresh.Rotation = static_cast<std::int16_t>(workspace_.Rotation());
+  const StoredDataSetChange change{workspace_.DataSetPath(),
+                                   workspace_.ImagePath(),
+                                   {{ImageNameOf(entry), std::nullopt, entry}},
+                                   {}};
+  WellRecord written;
+  std::string why;
+  if (UpdateImageDataSet(change, &why, &written, &fresh) == StoredUpdate::kWritten) {
+    FollowWrittenDataSet(well, written);
+    added_ = entry;
+    addedStem_ = stem;
+    return ManualOutcome::kScored;
+  }
   // The data set on view is what the file holds.
   workspace_.LoadDataSet();
-  message_ = "cannot write the data set " + workspace_.DataSetPath();
+  message_ = why;
   return ManualOutcome::kFailed;
 }
 
@@ -90,15 +118,24 @@ ManualOutcome ManualScoring::ScoreRectangle(int headX, std::uint8_t cutoff) {
   // The drawn rectangle exactly: picture rows top..bottom are image rows
   // H-1-bottom..H-1-top.
   const int imageRow = image.Bitmap.bmHeight - 1 - r.bottom;
-  CometImageClass comet(r.right - r.left + 1, r.bottom - r.top + 1);
+  const int width = r.right - r.left + 1, height = r.bottom - r.top + 1;
+  std::vector<std::uint8_t>& scored = Scored();
+  std::size_t again = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      again += scored[static_cast<std::size_t>(imageRow + y) * image.Bitmap.bmWidth + r.left + x];
+  if (RefuseScoredAgain(again, static_cast<std::size_t>(width) * height, false)) {
+    rectangle_ = CometRectangle{};
+    return ManualOutcome::kRefused;
+  }
+  CometImageClass comet(width, height);
   comet.Image->Copy(image, r.left, imageRow);
   comet.Image->SuppressOutsideRangeGRAY(cutoff, 255);
   comet.Image->RangeNonZeroGRAY(0, 255);
   const std::string name = NextThumbnailName(folder, lastName_);
   bool ok = comet.Image->SaveToFile(folder + name + ".bmp");
 
-  CometRecord& entry = well.Comets[well.CometCount];
-  entry = CometRecord{};
+  CometRecord entry{};
   entry.Version = kDatabaseVersion;
   entry.RecordType = kCometDataSet;
   entry.Included = 1;
@@ -114,8 +151,13 @@ ManualOutcome ManualScoring::ScoreRectangle(int headX, std::uint8_t cutoff) {
   // The scored rectangle turns black.
   comet.Image->SetAllPixelsToValue(0);
   image.OverlayNonZero(*comet.Image, r.left, imageRow);
+  for (int y = 0; y < height; ++y)
+    std::fill_n(scored.begin() + static_cast<std::ptrdiff_t>(
+                                     static_cast<std::size_t>(imageRow + y) * image.Bitmap.bmWidth +
+                                     r.left),
+                width, std::uint8_t{1});
   rectangle_ = CometRectangle{};
-  const ManualOutcome outcome = Write();
+  const ManualOutcome outcome = Write(entry, folder + name);
   if (!ok && outcome == ManualOutcome::kScored)
     message_ = "some comet thumbnails could not be written into " + folder;
   return outcome;
@@ -133,19 +175,37 @@ ManualOutcome ManualScoring::ScoreRegion(PicturePoint point, std::uint8_t cutoff
   const FeatureRecord* f = binary.GetFeature(point.x, image->Bitmap.bmHeight - 1 - point.y);
   if (f == nullptr) return ManualOutcome::kNothing;
   if (!CanAdd()) return ManualOutcome::kRefused;
+  // The comet's pixels (non-zero in the inverted mask), in image rows.
+  BinaryImageClass mask(*f);
+  mask.image.Invert();
+  std::vector<std::uint8_t>& scored = Scored();
+  const int width = image->Bitmap.bmWidth;
+  auto eachPixel = [&](auto&& visit) {
+    for (int y = 0; y < mask.image.Bitmap.bmHeight; ++y) {
+      const std::uint8_t* row = mask.image.GetScanLine(y);
+      for (int x = 0; x < mask.image.Bitmap.bmWidth; ++x)
+        if (row[x] != 0 && f->left + x < width && f->top + y < image->Bitmap.bmHeight)
+          visit(static_cast<std::size_t>(f->top + y) * width + f->left + x);
+    }
+  };
+  std::size_t again = 0, pixels = 0;
+  eachPixel([&](std::size_t at) {
+    again += scored[at];
+    ++pixels;
+  });
+  if (RefuseScoredAgain(again, pixels, true)) return ManualOutcome::kRefused;
 
   WellRecord& well = workspace_.DataSet();
   const std::string folder = ResultFolderOf(workspace_.ImagePath());
   bool ok = binary.image.SaveToFile(RemoveExtension(workspace_.DataSetPath()) + ".bmp");
-  CometRecord& entry = well.Comets[well.CometCount];
+  CometRecord entry{};
   ok = MeasureFeatureComet(*image, *f, well, entry, folder, lastName_) && ok;
   entry.Orientation = static_cast<float>(f->orientation);
 
   // The scored comet turns white.
-  BinaryImageClass mask(*f);
-  mask.image.Invert();
   image->OverlayNonZero(mask.image, f->left, f->top);
-  const ManualOutcome outcome = Write();
+  eachPixel([&](std::size_t at) { scored[at] = 1; });
+  const ManualOutcome outcome = Write(entry, folder + ImageNameOf(entry));
   if (!ok && outcome == ManualOutcome::kScored)
     message_ = "some comet thumbnails could not be written into " + folder;
   return outcome;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ScoringWorkspace.h"
 #include "ViewMapping.h"
@@ -35,10 +36,13 @@ enum class ManualOutcome {
 int OneClickCutoff(int pressCutoff, int pressY, int currentY);
 
 // Adding comets by hand to the selected image's data set. Each comet is
-// appended, its thumbnails written into the image's result folder and the
-// data set written at once with fresh statistics; nothing is removed first.
-// The scored place is marked in the workspace image (in memory only): black
-// for a rectangle, white for a one-click comet.
+// appended to what the image's ".cdb" holds now (see UpdateImageDataSet),
+// its thumbnails written into the image's result folder and the data set
+// written at once with fresh statistics; nothing is removed first. The
+// scored place is marked in the workspace image (in memory only): black
+// for a rectangle, white for a one-click comet. A place scored since the
+// picture was loaded is not scored again: a one-click region that touches
+// it, or a rectangle more than half over it, is refused with the reason.
 class ManualScoring {
  public:
   explicit ManualScoring(ScoringWorkspace& workspace) : workspace_(workspace) {}
@@ -61,14 +65,27 @@ class ManualScoring {
   ManualOutcome ScoreRegion(PicturePoint point, std::uint8_t cutoff);
 
   const std::string& Message() const { return message_; }
+  // The comet the last kScored added, and its thumbnails' path without
+  // extension.
+  const CometRecord& Added() const { return added_; }
+  const std::string& AddedStem() const { return addedStem_; }
 
  private:
   bool CanAdd();
-  ManualOutcome Write();
+  ManualOutcome Write(const CometRecord& entry, const std::string& stem);
+  // The picture's pixels scored since it was loaded (rows as its scan
+  // lines), made anew for each picture.
+  std::vector<std::uint8_t>& Scored();
+  // Refuses a place already scored; `count` of `pixels` lie on one.
+  bool RefuseScoredAgain(std::size_t count, std::size_t pixels, bool any);
 
   ScoringWorkspace& workspace_;
   PicturePoint press_;
   CometRectangle rectangle_;
   std::string lastName_;
   std::string message_;
+  CometRecord added_{};
+  std::string addedStem_;
+  std::vector<std::uint8_t> scored_;
+  std::uint64_t scoredGeneration_ = 0;
 };

@@ -104,6 +104,7 @@ bool ScoringWorkspace::LoadImage(const std::string& imagePath) {
   dataSetPath_ = DataSetPathOf(imagePath);
   rotation_ = 0;
   image_.reset();
+  ++generation_;
   well_.Comets.reset();
   well_.CometCount = 0;
   return false;
@@ -117,6 +118,7 @@ bool ScoringWorkspace::ViewCometImage(const std::string& imagePath) {
     return false;
   }
   image_ = std::move(image);
+  ++generation_;
   imagePath_ = imagePath;
   dataSetPath_ = DataSetPathOf(imagePath);
   message_.clear();
@@ -138,6 +140,7 @@ void ScoringWorkspace::SelectSummary(const std::vector<std::string>& images,
   message_.clear();
   rotation_ = 0;
   image_ = std::make_unique<BitmapImageClass>(640, 480, 8);
+  ++generation_;
   image_->SetAllPixelsToValue(0);
   std::vector<std::string> notes;
   BuildImagesSummary(images, well_, progress, &notes);
@@ -147,6 +150,7 @@ void ScoringWorkspace::SelectSummary(const std::vector<std::string>& images,
 bool ScoringWorkspace::RotateImage(int degrees) {
   if (image_ == nullptr || !RotateCounterClockwise(*image_, degrees)) return false;
   rotation_ = ((rotation_ + degrees) % 360 + 360) % 360;
+  ++generation_;
   return true;
 }
 

@@ -67,6 +67,9 @@ class ScoringWorkspace {
   // Scores nothing.
   ScoreOutcome ScoreSelectedImageUsingOtsuSegmentation();
 
+  // Counts the pictures put in the workspace (loads, summaries, turns):
+  // what was marked on one picture is not on the next.
+  std::uint64_t PictureGeneration() const { return generation_; }
   const std::string& ImagePath() const { return imagePath_; }
   const std::string& DataSetPath() const { return dataSetPath_; }
   const BitmapImageClass* Image() const { return image_.get(); }
@@ -93,6 +96,7 @@ class ScoringWorkspace {
   std::string dataSetPath_;
   std::unique_ptr<BitmapImageClass> image_;
   int rotation_ = 0;
+  std::uint64_t generation_ = 0;
   bool summary_ = false;
   WellRecord well_;
   std::string message_;

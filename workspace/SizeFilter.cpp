@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CometDatabase.h"
+#include "CometEdits.h"
 #include "CometMetrics.h"
 #include "Conversions.h"
 #include "DataSets.h"
@@ -77,60 +78,17 @@ void PreviewSizeFilter(WellRecord& well, const SizeFilterTexts& texts) {
   StoreSizeLimits(well, ParseSizeLimits(texts));
 }
 
+bool InsideSizeLimits(const CometRecord& comet, const SizeLimits& limits) {
+  const float area = comet.Metrics[kCometArea], height = comet.Metrics[kCometHeight];
+  return area >= limits.minArea && area <= limits.maxArea && height >= limits.minHeight &&
+         height <= limits.maxHeight;
+}
+
 ApplyResult ApplySizeFilter(WellRecord& well, const DataSetPlace& place,
                             const SizeFilterTexts& texts) {
-  LogMessage("entering ApplySizeFilter()...");
-  ApplyResult result;
-  const SizeLimits limits = CorrectSizeLimits(ParseSizeLimits(texts));
-  StoreSizeLimits(well, limits);
-  auto note = [&](const std::string& text) {
-    if (text.empty()) return;
-    result.message += result.message.empty() ? text : "; " + text;
-  };
-  // The changes to each image's own ".cdb", gathered to write each once.
-  std::map<std::string, std::pair<std::string, std::vector<StoredCometChange>>> stored;
-  std::vector<std::string> order;
-  for (std::uint32_t i = 0; well.Comets != nullptr && i < well.CometCount; ++i) {
-    CometRecord& comet = well.Comets[i];
-    const float area = comet.Metrics[kCometArea], height = comet.Metrics[kCometHeight];
-    const bool inside = area >= limits.minArea && area <= limits.maxArea &&
-                        height >= limits.minHeight && height <= limits.maxHeight;
-    if (inside) continue;
-    comet.Deleted = 1;
-    ++result.deleted;
-    if (!place.isFolder) continue;
-    const std::optional<CometFiles> files = LocateCometFiles(place, comet);
-    if (!files) continue;  // no image holds it: only the view's data set changes
-    auto [entry, fresh] = stored.try_emplace(files->dataSetPath);
-    if (fresh) {
-      entry->second.first = files->sourceImage;
-      order.push_back(files->dataSetPath);
-    }
-    entry->second.second.push_back({ImageNameOf(comet), std::nullopt});
-  }
-  for (const std::string& path : order) {
-    std::string why;
-    UpdateImageDataSet(path, stored[path].first, stored[path].second, &why);
-    note(why);
-  }
-  Zelcor_ComputeWellStatistics(well);
-  if (!place.isFolder) {
-    // Only an image's own results are written over: nothing is made for an
-    // image that was never scored, and a ".cdb" that cannot be read or
-    // holds another image's results stays as it is.
-    std::string why;
-    if (!HoldsOwnResults(place.imagePath, &why)) {
-      if (!why.empty()) {
-        note(why + "; " + place.dataSetPath + " is left as it was");
-        LogMessage("ERROR: " + why + "!!!");
-      }
-    } else if (!Zelcor_WriteToDB(place.dataSetPath, well)) {
-      note("cannot write " + place.dataSetPath + "; the file is left as it was");
-      // What is on view is what the file holds: the deletions are not made.
-      Zelcor_ReadFromDB(place.dataSetPath, well);
-      result.deleted = 0;
-    }
-  }
-  LogMessage("exiting  ApplySizeFilter(" + std::to_string(result.deleted) + ")...");
-  return result;
+  CometEdits edits;
+  edits.Attach(well, place);
+  const SizeFilterPlan plan = edits.PlanSizeFilter(texts);
+  const EditResult r = edits.ApplySizeFilter(texts);
+  return {r.changed ? plan.deleted : 0, r.message};
 }

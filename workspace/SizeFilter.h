@@ -41,19 +41,20 @@ SizeFilterTexts ReadSizeFilterTexts(const IniFile& settings);
 // Preview: the limits exactly as typed; nothing is deleted or written.
 void PreviewSizeFilter(WellRecord& well, const SizeFilterTexts& texts);
 
+// Whether a comet's Comet Area and Comet Height lie within the limits,
+// ends included (not a number lies outside).
+bool InsideSizeLimits(const CometRecord& comet, const SizeLimits& limits);
+
 struct ApplyResult {
-  std::uint32_t deleted = 0;  // comets outside the limits (deleted ones included)
+  std::uint32_t deleted = 0;  // comets deleted by it
   std::string message;        // what could not be written or read; empty when all was
 };
 
-// Apply: the limits corrected and stored; every comet whose Comet Area or
-// Comet Height lies outside them is marked deleted, in a folder also in
-// the ".cdb" of the image it came from; then the statistics, and for one
-// image its ".cdb" is written. A ".cdb" that cannot be written is left as
-// it was and reported; one image's data set is then read again from it, so
-// that no deletion shows that is not on disk. Only an image's own results
-// are written over (see HoldsOwnResults). Does not touch the undo state of the grid edits;
-// the caller clears it (the filter's deletions cannot be undone, nor may an
-// older edit be undone over them).
+// Apply without undo (CometEdits::ApplySizeFilter on its own): the limits
+// corrected and stored; every comet whose Comet Area or Comet Height lies
+// outside them is marked deleted, in a folder in the ".cdb" of the image it
+// came from, for one image in its own ".cdb"; then the statistics. A
+// ".cdb" that cannot be written leaves every file and the data set as they
+// were, and is reported.
 ApplyResult ApplySizeFilter(WellRecord& well, const DataSetPlace& place,
                             const SizeFilterTexts& texts);

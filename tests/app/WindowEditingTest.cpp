@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "CometDatabase.h"
 #include "CometMetrics.h"
@@ -31,10 +32,21 @@ int MetricNamed(const char* name) {
   return 0;
 }
 
-std::vector<int> DeletedFlags(const WellRecord& well) {
+// A flag of each comet, in the order of their names (the window shows the
+// comets sorted; the file keeps the order they were scored in).
+std::vector<int> FlagsByName(const WellRecord& well,
+                             const std::function<int(const CometRecord&)>& flag) {
+  std::vector<std::pair<std::string, int>> named;
+  for (std::uint32_t i = 0; i < well.CometCount; ++i)
+    named.emplace_back(ImageNameOf(well.Comets[i]), flag(well.Comets[i]));
+  std::sort(named.begin(), named.end());
   std::vector<int> flags;
-  for (std::uint32_t i = 0; i < well.CometCount; ++i) flags.push_back(well.Comets[i].Deleted);
+  for (const auto& [name, value] : named) flags.push_back(value);
   return flags;
+}
+
+std::vector<int> DeletedFlags(const WellRecord& well) {
+  return FlagsByName(well, [](const CometRecord& c) { return int{c.Deleted}; });
 }
 
 class WindowEditingTest : public WindowTest {
@@ -147,13 +159,48 @@ TEST_F(WindowEditingTest, PreviewHidesAndApplyDeletesWhatLiesOutsideTheLimits) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", static_cast<double>(minimum));
   Type(*window, "FilterMinAreaEdit", text);
+  const std::string beforeApply = ReadFile(dataSet);
+  Click(*window, "ApplyFilterButton");  // asked, answered No: nothing deleted
+  EXPECT_EQ(ReadFile(dataSet), beforeApply);
+  EXPECT_EQ(DeletedFlags(well), std::vector<int>(n, 0));
+  boxes_.ScriptAnswers({kIdYes});
   Click(*window, "ApplyFilterButton");
-  std::vector<int> expected;
-  for (float a : areas) expected.push_back(a < minimum ? 1 : 0);
+  const std::vector<int> expected = FlagsByName(ReadDataSet(dataSet), [&](const CometRecord& c) {
+    return c.Metrics[area] < minimum ? 1 : 0;
+  });
   ASSERT_GT(std::count(expected.begin(), expected.end(), 1), 0);
+  ASSERT_FALSE(boxes_.Boxes().empty());
+  EXPECT_EQ(boxes_.Boxes().back().text,
+            "Delete " + std::to_string(std::count(expected.begin(), expected.end(), 1)) + " of " +
+                all + " comets in 1 image?");
   EXPECT_EQ(DeletedFlags(well), expected);
   EXPECT_EQ(DeletedFlags(ReadDataSet(dataSet)), expected);
   EXPECT_EQ(IniFile(SettingsFilePath()).ReadString("main", "FilterMinAreaEdit", ""), text);
+
+  // Undo puts the file back as it was before the Apply; Redo deletes again.
+  window->Command("UndoMenuItem")->trigger();
+  EXPECT_EQ(ReadFile(dataSet), beforeApply);
+  EXPECT_EQ(DeletedFlags(well), std::vector<int>(n, 0));
+  window->Command("RedoMenuItem")->trigger();
+  EXPECT_EQ(DeletedFlags(ReadDataSet(dataSet)), expected);
+  const std::string applied = ReadFile(dataSet);
+
+  // A write-protected data set is left as it is, and the box says why.
+  window->Command("UndoMenuItem")->trigger();
+  const std::string undone = ReadFile(dataSet);
+  fs::permissions(dataSet, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::size_t shown = boxes_.Boxes().size();
+  boxes_.ScriptAnswers({kIdYes});
+  Click(*window, "ApplyFilterButton");
+  EXPECT_EQ(ReadFile(dataSet), undone);
+  EXPECT_EQ(fs::status(dataSet).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(boxes_.Boxes().size(), shown + 2);  // the question, then the error
+  EXPECT_NE(boxes_.Boxes().back().text.find("permission denied"), std::string::npos)
+      << boxes_.Boxes().back().text;
+  fs::permissions(dataSet, fs::perms::owner_write, fs::perm_options::add);
+  window->Command("RedoMenuItem")->trigger();
+  EXPECT_EQ(ReadFile(dataSet), applied);
 
   // The folder, then the image again: the deletions stay.
   window->DirTreeView()->SelectRoot();
@@ -187,7 +234,8 @@ TEST_F(WindowEditingTest, UndoAndRedoFollowTheLastGridEdit) {
     ASSERT_TRUE(ClickComet(*window, comet, CursorMode::kDelete));
   };
   edit(1);
-  deleted[1] = 1;
+  deleted = DeletedFlags(window->Workspace().DataSet());
+  ASSERT_EQ(std::count(deleted.begin(), deleted.end(), 1), 1);
   EXPECT_EQ(DeletedFlags(ReadDataSet(dataSet)), deleted);
   EXPECT_EQ(UndoControls(*window), kCanUndo);
   window->Command("UndoButton")->trigger();
@@ -201,11 +249,13 @@ TEST_F(WindowEditingTest, UndoAndRedoFollowTheLastGridEdit) {
   EXPECT_EQ(DeletedFlags(ReadDataSet(dataSet)), deleted);
   EXPECT_EQ(DeletedFlags(window->Workspace().DataSet()), deleted);
 
-  // Preview changes no comet and leaves the edit undoable; Apply ends it.
+  // Preview changes no comet and leaves the edit undoable; Apply is an
+  // edit of its own, undone in its place.
   Click(*window, "PreviewFilterButton");
   EXPECT_EQ(UndoControls(*window), kCanUndo);
   Click(*window, "ApplyFilterButton");
-  EXPECT_EQ(UndoControls(*window), kNoUndo);
+  EXPECT_EQ(UndoControls(*window), kCanUndo);
+  EXPECT_EQ(window->Edits().UndoAction(), CometEdits::kApplyAction);
 
   // Selecting another node ends it, and so does scoring again.
   edit(2);
@@ -271,8 +321,7 @@ TEST_F(WindowEditingTest, InAFolderUndoRestoresTheCometInItsImagesOwnDataSet) {
   };
 
   const std::optional<CometFiles> files =
-      LocateCometFiles(DataSetPlace::OfFolder(images_.Path() + "/", fields),
-                       window->Workspace().DataSet().Comets[n - 1]);
+      LocateCometFiles(window->Edits().Place(), window->Workspace().DataSet().Comets[n - 1]);
   ASSERT_TRUE(files.has_value());
   ASSERT_TRUE(ClickComet(*window, n - 1, CursorMode::kDelete));
   EXPECT_EQ(UndoControls(*window), kCanUndo);

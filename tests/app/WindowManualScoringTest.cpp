@@ -10,11 +10,14 @@
 #include <QWheelEvent>
 #include <tuple>
 
+#include "AppPaths.h"
 #include "CometDatabase.h"
 #include "FieldOfViewDisplay.h"
 #include "FieldOfViewView.h"
 #include "ImagePaths.h"
+#include "IniFile.h"
 #include "PreferencesForm.h"
+#include "RecycleBin.h"
 #include "WindowFixture.h"
 #include "WorkspaceTestUtil.h"
 
@@ -164,9 +167,10 @@ TEST_F(WindowManualScoringTest, ARectangleAndAClickOnTheHeadScoreOneComet) {
   EXPECT_EQ(again.MeanValue[0], 82.5f);
 }
 
-// A comet added by hand ends the undo of an earlier grid edit: undoing it
-// afterwards would write an older data set over the new comet.
-TEST_F(WindowManualScoringTest, ACometAddedByHandEndsTheUndoOfAGridEdit) {
+// A comet added by hand is the edit Undo takes back: its record leaves the
+// ".cdb" and its thumbnails go to the trash; earlier edits stay, and there
+// is nothing to redo.
+TEST_F(WindowManualScoringTest, UndoTakesOutACometAddedByHand) {
   window_->Command("ManualScoringButton")->trigger();
   window_->ThresholdBar()->setValue(40);
   Drag({35, 45}, {75, 74});
@@ -174,14 +178,23 @@ TEST_F(WindowManualScoringTest, ACometAddedByHandEndsTheUndoOfAGridEdit) {
   ASSERT_EQ(Stored().CometCount, 1u);
   ASSERT_TRUE(ClickComet(*window_, 0, CursorMode::kDelete));
   ASSERT_TRUE(window_->Command("UndoButton")->isEnabled());
+  const std::string before = ReadFile(DataSetPathOf(image_));
   Drag({100, 100}, {120, 120});
   Click({110, 110});
   ASSERT_EQ(Stored().CometCount, 2u);
+  const std::string stem = ResultFolderOf(image_) + ImageNameOf(Stored().Comets[1]);
+  ASSERT_TRUE(Exists(stem + ".bmp"));
+  EXPECT_TRUE(window_->Command("UndoButton")->isEnabled());
+  EXPECT_FALSE(window_->Command("RedoButton")->isEnabled());
+  window_->Command("UndoMenuItem")->trigger();
+  EXPECT_EQ(ReadFile(DataSetPathOf(image_)), before);  // the file as before, deletion kept
+  EXPECT_EQ(window_->Workspace().DataSet().CometCount, 1u);
+  for (const char* extension : {".bmp", ".jpg"}) {
+    EXPECT_FALSE(Exists(stem + extension)) << extension;
+    EXPECT_TRUE(Exists(TrashFolder() + "/files/" + FileNameOf(stem) + extension)) << extension;
+  }
   for (const char* name : {"UndoButton", "UndoMenuItem", "RedoButton", "RedoMenuItem"})
     EXPECT_FALSE(window_->Command(name)->isEnabled()) << name;
-  window_->Command("UndoMenuItem")->trigger();
-  EXPECT_EQ(Stored().Comets[0].Deleted, 1);  // the deletion stays
-  EXPECT_EQ(Stored().CometCount, 2u);
 }
 
 TEST_F(WindowManualScoringTest, EscapeDropsTheRectangleThoughItsMenuItemIsHidden) {
@@ -231,6 +244,44 @@ TEST_F(WindowManualScoringTest, OneClickDraggedTenPixelsScoresAtTheRaisedCutoff)
   EXPECT_EQ(Pixel(50, 65), 255);  // white in the image
   EXPECT_EQ(Pixel(50, 55), 120);  // below the raised cutoff: untouched
   EXPECT_EQ(Rectangle(), CometRectangle{});
+  // The drag chose this comet's cutoff only: the slider, and the cutoff
+  // kept for the next run, are back where they stood.
+  EXPECT_EQ(window_->ThresholdBar()->value(), 130);
+  EXPECT_EQ(IniFile(SettingsFilePath()).ReadInteger("main", "ThresholdBar", -1), 130);
+}
+
+// A place scored by hand since the image was loaded is not scored again,
+// whether by a double-click, a second click or a rectangle over it; the
+// status bar says why. Loading the image again starts afresh.
+TEST_F(WindowManualScoringTest, APlaceAlreadyScoredIsNotScoredAgain) {
+  auto refused = [&] {
+    EXPECT_NE(window_->StatusText().find("already scored"), std::string::npos)
+        << window_->StatusText();
+  };
+  window_->Command("ThresholdScoringButton")->trigger();
+  window_->ThresholdBar()->setValue(40);
+  Click({50, 65});  // a double-click: press, release, then its second press
+  QTest::mouseDClick(display_, Qt::LeftButton, {}, At(50, 65));
+  ASSERT_EQ(Stored().CometCount, 1u);
+  Click({50, 65});
+  ASSERT_EQ(Stored().CometCount, 1u);
+  refused();
+
+  window_->Command("ManualScoringButton")->trigger();
+  Drag({39, 49}, {70, 70});  // the comet the click scored
+  Click({45, 60});
+  EXPECT_EQ(Stored().CometCount, 1u);
+  refused();
+
+  window_->DirTreeView()->SelectImage(0);
+  window_->DirTreeView()->SelectImage(1);
+  Drag({35, 45}, {75, 74});
+  Click({45, 60});
+  EXPECT_EQ(Stored().CometCount, 2u);
+  Drag({36, 46}, {76, 75});  // mostly the same place
+  Click({45, 60});
+  EXPECT_EQ(Stored().CometCount, 2u);
+  refused();
 }
 
 TEST_F(WindowManualScoringTest, AOneClickOnBackgroundChangesNothing) {

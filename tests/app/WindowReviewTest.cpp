@@ -8,18 +8,21 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <cmath>
+#include <set>
 
 #include "CometDatabase.h"
 #include "CometGridView.h"
 #include "CometMetrics.h"
 #include "DataSetPlace.h"
 #include "DisplayWindow.h"
+#include "ImageDataSetUpdate.h"
 #include "HistogramView.h"
 #include "ImagePaths.h"
 #include "IniFile.h"
 #include "PreferencesForm.h"
 #include "ReviewPanel.h"
 #include "ReviewTexts.h"
+#include "ScoringWorkspace.h"
 #include "ThumbnailCache.h"
 #include "ThumbnailFiles.h"
 #include "WindowFixture.h"
@@ -249,7 +252,7 @@ TEST_F(WindowReviewTest, EachCursorModeEditsTheFolderComet) {
   std::string edited = ImageNameOf(well.Comets[index]);
   const CometRecord autoBefore = well.Comets[index];
   const std::optional<CometFiles> files =
-      LocateCometFiles(DataSetPlace::OfFolder(images_.Path() + "/fields/", fields_), autoBefore);
+      LocateCometFiles(window->Edits().Place(), autoBefore);
   ASSERT_TRUE(files.has_value());
   const std::string jpg = files->stem + ".jpg";
   const auto jpgBefore = fs::last_write_time(jpg);
@@ -313,8 +316,8 @@ TEST_F(WindowReviewTest, AFolderCometOfAnUndecodableImageLeavesTheSummaryOnView)
   const WellRecord& well = window->Workspace().DataSet();
   const std::uint32_t total = well.CometCount;
   const auto [index, point] = FirstCell(*window);
-  const std::optional<CometFiles> files = LocateCometFiles(
-      DataSetPlace::OfFolder(images_.Path() + "/fields/", fields_), well.Comets[index]);
+  const std::optional<CometFiles> files =
+      LocateCometFiles(window->Edits().Place(), well.Comets[index]);
   ASSERT_TRUE(files.has_value());
   WriteFile(files->sourceImage, "not an image at all");
   const BitmapImageClass* onView = window->CurrentImage();
@@ -415,6 +418,103 @@ TEST_F(WindowReviewTest, TheGridPaintsThumbnailsAsTheyAreOnDisk) {
   // Missing: the cell's colour alone.
   fs::remove(jpg);
   EXPECT_EQ(painted(), ColourOfBgr(cell->colours.background));
+}
+
+// The counting line tells how many comets the grid shows, after a load, a
+// scoring and an edit alike.
+TEST_F(WindowReviewTest, TheCountingLineAlwaysCountsWhatIsShown) {
+  auto window = ScoredFolder();
+  const WellRecord& well = window->Workspace().DataSet();
+  List(*window, "MinStdDevComboBox")->setCurrentIndex(3);  // -1
+  List(*window, "MaxStdDevComboBox")->setCurrentIndex(4);  // 1
+  auto expectCurrent = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const std::uint32_t shown = window->Review()->Model().Pass().shown;
+    EXPECT_LT(shown, well.CometCount);
+    EXPECT_EQ(Text(*window, "DataPointsLabel").rfind("showing " + std::to_string(shown) + " (", 0),
+              0u)
+        << Text(*window, "DataPointsLabel");
+  };
+  expectCurrent("folder");
+  window->DirTreeView()->SelectImage(1);
+  expectCurrent("image loaded");
+  window->DirTreeView()->SelectImage(2);
+  expectCurrent("another image loaded");
+  boxes_.ScriptAnswers({kIdYes});
+  Score(*window);
+  expectCurrent("scored again");
+  ASSERT_TRUE(ClickComet(*window, FirstCell(*window).first, CursorMode::kAutoScore));
+  expectCurrent("a comet measured again");
+}
+
+// A double-click in the grid, or a second press at the same place before
+// the user could see the grid change, edits once: the comet under the first
+// press.
+TEST_F(WindowReviewTest, ADoubleClickInTheGridEditsOneComet) {
+  auto window = ScoredImage();
+  const WellRecord& well = window->Workspace().DataSet();
+  ASSERT_GT(well.CometCount, 3u);
+  const std::string dataSet = DataSetPathOf(fields_[0]);
+  auto deletedOnDisk = [&] {
+    const WellRecord stored = ReadDataSet(dataSet);
+    int n = 0;
+    for (std::uint32_t i = 0; i < stored.CometCount; ++i) n += stored.Comets[i].Deleted;
+    return n;
+  };
+  List(*window, "CursorModeDropDownList")->setCurrentIndex(3);
+  const auto [index, point] = FirstCell(*window);
+  const std::string first = ImageNameOf(well.Comets[index]);
+  QWidget* picture = window->Review()->Grid()->Picture();
+  auto send = [&](QEvent::Type type) {
+    QMouseEvent e(type, QPointF(point), picture->mapToGlobal(QPointF(point)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(picture, &e);
+  };
+  // As the system delivers a double-click: press, release, the second
+  // press as a double-click, release; then one more quick press.
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease,
+                            QEvent::MouseButtonPress})
+    send(type);
+  EXPECT_EQ(deletedOnDisk(), 1);
+  EXPECT_EQ(StoredComet(dataSet, first)->Deleted, 1);
+  window->Command("UndoButton")->trigger();
+  EXPECT_EQ(deletedOnDisk(), 0);
+}
+
+// Results scored again behind the window's back are never written over by
+// the window's older data set: the edit is refused, the status bar says
+// why, and the view reads the new results.
+TEST_F(WindowReviewTest, AnEditOfResultsThatChangedOnDiskIsRefusedAndTheViewReloads) {
+  auto window = ScoredImage();
+  const std::string dataSet = DataSetPathOf(fields_[0]);
+  {
+    ScoringWorkspace elsewhere;  // another program scoring the same image
+    ASSERT_TRUE(elsewhere.SelectImage(fields_[0]));
+    ASSERT_EQ(elsewhere.ScoreSelectedImageUsingCutoff(40, false), ScoreOutcome::kScored);
+  }
+  const std::string rescored = ReadFile(dataSet);
+  ASSERT_TRUE(ClickComet(*window, FirstCell(*window).first, CursorMode::kDelete));
+  EXPECT_NE(window->StatusText().find(kChangedOnDiskText), std::string::npos)
+      << window->StatusText();
+  EXPECT_TRUE(ReadFile(dataSet) == rescored);
+  // On view now: the new results.
+  const WellRecord stored = ReadDataSet(dataSet);
+  const WellRecord& well = window->Workspace().DataSet();
+  ASSERT_EQ(well.CometCount, stored.CometCount);
+  std::set<std::string> onView, onDisk;
+  for (std::uint32_t i = 0; i < well.CometCount; ++i) {
+    onView.insert(ImageNameOf(well.Comets[i]));
+    onDisk.insert(ImageNameOf(stored.Comets[i]));
+  }
+  EXPECT_EQ(onView, onDisk);
+  ExpectUndoOnly(*window, false);
+  // Now the edit is made on them (a new cursor mode ends the time in which
+  // a press at the same place counts as part of the last one).
+  List(*window, "CursorModeDropDownList")->setCurrentIndex(0);
+  ASSERT_TRUE(ClickComet(*window, FirstCell(*window).first, CursorMode::kDelete));
+  EXPECT_TRUE(ReadFile(dataSet) != rescored);
 }
 
 }  // namespace

@@ -23,6 +23,13 @@ bool Same(const CometRecord& a, const CometRecord& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// A folder summary's comet as its image's file holds it: without the tag
+// naming its image.
+CometRecord Untagged(CometRecord comet) {
+  std::memset(comet.Reserved + kSourceTagOffset, 0, 4);
+  return comet;
+}
+
 using CometEditsTest = EditingTest;
 
 TEST_F(CometEditsTest, DeleteUndoRedoOnOneImage) {
@@ -191,7 +198,7 @@ TEST_F(CometEditsTest, FolderEditsUpdateTheImagesOwnDataSet) {
   r = edits.Undo();
   EXPECT_TRUE(r.changed);
   EXPECT_EQ(r.sourceImage, b);
-  EXPECT_TRUE(Same(ReadDataSet(DataSetPathOf(b)).Comets[1], original));
+  EXPECT_TRUE(Same(ReadDataSet(DataSetPathOf(b)).Comets[1], Untagged(original)));
   // Opened again, the folder shows the comet restored.
   WellRecord again;
   BuildFolderSummary(folder, again);
@@ -208,7 +215,7 @@ TEST_F(CometEditsTest, FolderEditsUpdateTheImagesOwnDataSet) {
   EXPECT_EQ(well.Comets[k].HeadCenter, original.ImageWidth - 1);  // the last column
   CometRecord stored = ReadDataSet(DataSetPathOf(b)).Comets[1];
   stored.Metrics[kCometProbability] = well.Comets[k].Metrics[kCometProbability];
-  EXPECT_TRUE(Same(stored, well.Comets[k]));
+  EXPECT_TRUE(Same(stored, Untagged(well.Comets[k])));
   EXPECT_NE(ReadFile(jpg), scoredJpg);
   EXPECT_EQ(ReadFile(DataSetPathOf(a)), fileA);
 }
@@ -334,13 +341,14 @@ TEST_F(CometEditsTest, AnImagesDataSetThatCannotBeWrittenDuringAFolderEdit) {
   EXPECT_EQ(std::memcmp(&header, static_cast<WellHeader*>(&well), 748), 0);  // the bytes on file
   EXPECT_EQ(edits.State(), UndoState::kStart);
 
-  // An image data set that cannot be read keeps the edit on view only.
+  // An image data set that cannot be read refuses the edit: what is on
+  // view is never what no file holds.
   WriteFile(DataSetPathOf(a), "garbage");
   const EditResult r = edits.Click(CursorMode::kDelete, 1);
-  EXPECT_TRUE(r.changed);
+  EXPECT_FALSE(r.changed);
   EXPECT_NE(r.message.find("cannot read"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("(cut off after 7 bytes)"), std::string::npos) << r.message;
-  EXPECT_EQ(well.Comets[1].Deleted, 1);
+  EXPECT_EQ(well.Comets[1].Deleted, 0);
   EXPECT_EQ(ReadFile(DataSetPathOf(a)), "garbage");
 }
 
