@@ -219,10 +219,6 @@ TEST_F(WindowExportTest, ExportTracesBalancedAndOpensBothFiles) {
     EXPECT_NE(at, messages.end()) << line;  // present, in this order
   }
   EXPECT_EQ(Exits(log).back(), "exiting  " + std::string(kClick) + "()...");
-  int depth = 0;
-  for (const std::string& m : messages) depth += m.rfind("entering ", 0) == 0 ? 1 : 0;
-  for (const std::string& m : messages) depth -= m.rfind("exiting  ", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(depth, 0);
   EXPECT_TRUE(Exists(files.rawData));
   EXPECT_TRUE(Exists(files.histogram));
 
@@ -232,6 +228,13 @@ TEST_F(WindowExportTest, ExportTracesBalancedAndOpensBothFiles) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Exports()->Openings()->Pending(); }, 10000));
   EXPECT_EQ(ReadFile(opened), files.rawData + "\n" + files.histogram + "\n");
   EXPECT_TRUE(boxes_.Boxes().empty());
+  // Balanced once the openings (which trace from their own thread) are over.
+  int depth = 0;
+  for (const std::string& m : log.Messages()) {
+    depth += m.rfind("entering ", 0) == 0 ? 1 : 0;
+    depth -= m.rfind("exiting  ", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(depth, 0);
 }
 
 // An image opened but never scored: both files hold their headers, every
