@@ -335,7 +335,11 @@ EditResult CometEdits::Restore(bool undo) {
   const std::optional<std::uint32_t> at =
       editName_.empty() ? std::nullopt : ViewIndex(edit_, 0, editName_);
   const CometRecord before = at ? well_->Comets[*at] : CometRecord{};
-  if (click && at && place_.isFolder) Locate(before, result);  // its image on view
+  if (click && at && place_.isFolder) {
+    // The comet is shown over its image, as after the click.
+    if (const std::optional<CometFiles> files = LocateCometFiles(place_, before))
+      result.sourceImage = files->sourceImage;
+  }
   if (!Commit(edit_, !undo, result)) return finish("FAILURE");
   const std::optional<std::uint32_t> now =
       editName_.empty() ? std::nullopt : ViewIndex(edit_, 0, editName_);
