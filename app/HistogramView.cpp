@@ -16,11 +16,11 @@ bool HistogramView::Draw(const HistogramPicture& plan) {
   if (!plan.drawn || plan.width <= 0 || plan.height <= 0) return false;
   QImage picture(plan.width, plan.height, QImage::Format_RGB32);
   picture.fill(ColourOfBgr(kReviewPanelColour));
-  // Bar i is the line from (i, H) up to (i, H - B), its end left out.
+  // Bar i is the bottom B pixels of column i.
   const int h = plan.height;
   for (int i = 0; i < plan.width && i < static_cast<int>(plan.heights.size()); ++i) {
     const QRgb colour = ColourOfBgr(plan.colours[i]).rgb();
-    for (int y = std::max(h - plan.heights[i] + 1, 0); y < h; ++y) picture.setPixel(i, y, colour);
+    for (int y = std::max(h - plan.heights[i], 0); y < h; ++y) picture.setPixel(i, y, colour);
   }
   picture_ = std::move(picture);
   update();

@@ -94,9 +94,11 @@ HistogramPicture PlanHistogram(WellRecord& well, int metric, const std::string& 
   const bool bars = HasStatistics(well, metric);
   for (int i = 0; i < n; ++i) {
     picture.colours[i] = HistogramBarColour(i, bands);
-    if (bars)
-      picture.heights[i] =
-          static_cast<int>(picture.height * (static_cast<double>(counts[i]) / peak));
+    if (!bars || counts[i] == 0.0f) continue;
+    // Scaled to the tallest and truncated, but a bucket holding any comet
+    // keeps one pixel, however many the tallest holds.
+    const int scaled = static_cast<int>(picture.height * (static_cast<double>(counts[i]) / peak));
+    picture.heights[i] = std::min(std::max(scaled, 1), picture.height);
   }
   return picture;
 }

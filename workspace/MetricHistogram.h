@@ -37,8 +37,10 @@ std::uint32_t HistogramBarColour(int bucket, HistogramBands bands);
 constexpr std::uint32_t kReviewPanelColour = 0xF0F0F0;
 
 // What the histogram picture shows: `buckets` one-pixel columns of `height`
-// pixels on the panel colour, bar i drawn from the bottom up to
-// heights[i] pixels in colours[i]. Nothing is drawn (the previous picture
+// pixels on the panel colour, bar i the bottom heights[i] pixels of column i
+// in colours[i]: the height times its count over the tallest count,
+// truncated, and at least one pixel for a bucket holding any comet (0 for
+// an empty one). Nothing is drawn (the previous picture
 // stays) when `drawn` is false; `error` then holds the error text and the
 // drawing ends with the result word "FAILURE".
 struct HistogramPicture {

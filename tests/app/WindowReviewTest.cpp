@@ -125,7 +125,7 @@ TEST_F(WindowReviewTest, AScoredFolderFillsTheReviewArea) {
       window->Review()->Model().Histogram(const_cast<WellRecord&>(well), "100", histogram.height());
   for (int i = 0; i < plan.width; ++i) {
     const QRgb bottom = histogram.pixel(i, plan.height - 1);
-    const QRgb expected = plan.heights[i] > 1 ? ColourOfBgr(plan.colours[i]).rgb()
+    const QRgb expected = plan.heights[i] > 0 ? ColourOfBgr(plan.colours[i]).rgb()
                                               : ColourOfBgr(kReviewPanelColour).rgb();
     EXPECT_EQ(bottom, expected) << "bucket " << i;
   }
@@ -143,6 +143,27 @@ TEST_F(WindowReviewTest, AScoredFolderFillsTheReviewArea) {
     EXPECT_EQ(band.pixel(r.left + 1, r.top + 1),
               ColourOfBgr(CellColoursOfBand(bandOf).background).rgb());
   }
+}
+
+// Each bar covers exactly the pixels its plan gives it, from the bottom: a
+// one-pixel bar shows, a full one fills the column.
+TEST(HistogramViewTest, BarsAreAsTallAsPlanned) {
+  HistogramPicture plan;
+  plan.drawn = true;
+  plan.width = 4;
+  plan.height = 5;
+  plan.heights = {0, 1, 3, 5};
+  plan.colours = {0x008000, 0x008000, 0x000080, 0x00DDDD};
+  HistogramView view;
+  ASSERT_TRUE(view.Draw(plan));
+  const QImage& picture = view.Picture();
+  ASSERT_EQ(picture.size(), QSize(4, 5));
+  for (int i = 0; i < plan.width; ++i)
+    for (int y = 0; y < plan.height; ++y) {
+      const bool bar = y >= plan.height - plan.heights[i];
+      EXPECT_EQ(picture.pixel(i, y), ColourOfBgr(bar ? plan.colours[i] : kReviewPanelColour).rgb())
+          << "bar " << i << ", row " << y;
+    }
 }
 
 TEST_F(WindowReviewTest, MetricSortAndWindowChangesRedrawAndPersist) {

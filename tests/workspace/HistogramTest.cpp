@@ -121,6 +121,30 @@ TEST(HistogramTest, BarHeightsScaleToTheTallestAndTruncate) {
   EXPECT_EQ(picture.colours, (std::vector<std::uint32_t>{kOlive, kGreen, kGreen, kOlive}));
 }
 
+// A bucket with a comet or two beside a tall one still shows: at least one
+// pixel, however the truncation falls; an empty bucket stays empty.
+TEST(HistogramTest, AnyCometMakesABarOfAtLeastOnePixel) {
+  const struct {
+    std::vector<int> counts;  // comets per bucket of width 1
+    int height;
+    std::vector<int> heights;
+  } cases[] = {
+      {{1, 471, 0, 3}, 105, {1, 105, 0, 1}}, {{2, 200, 0, 1}, 100, {1, 100, 0, 1}},
+      {{1, 99, 50, 0}, 10, {1, 10, 5, 0}},   {{1, 3, 0, 2}, 100, {33, 100, 0, 66}},
+      {{1, 5, 0, 1}, 0, {0, 0, 0, 0}},  // no room: nothing beyond the picture
+  };
+  for (const auto& c : cases) {
+    std::vector<float> values;
+    for (std::size_t b = 0; b < c.counts.size(); ++b)
+      values.insert(values.end(), c.counts[b], static_cast<float>(b) + 0.5f);
+    WellRecord well = WellOfValues(kTailDNA, values);
+    SetStatistics(well, kTailDNA, 0.0f, 4.0f, 2.0f, 1.0f);
+    const HistogramPicture picture = PlanHistogram(well, kTailDNA, "4", c.height);
+    ASSERT_TRUE(picture.drawn);
+    EXPECT_EQ(picture.heights, c.heights) << c.height << " pixels, " << c.counts[1] << " tallest";
+  }
+}
+
 TEST(HistogramTest, NoCountedComets_AllBarsZero) {
   WellRecord well = WellOfValues(kTailDNA, {1.0f, 2.0f, 3.0f});
   SetStatistics(well, kTailDNA, 0.0f, 4.0f, 2.0f, 1.0f);
