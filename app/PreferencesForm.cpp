@@ -1,6 +1,7 @@
 #include "PreferencesForm.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -18,6 +19,7 @@
 #include "Conversions.h"
 #include "EventLog.h"
 #include "MessageBox.h"
+#include "MetricHistogram.h"
 
 namespace {
 
@@ -151,6 +153,7 @@ void TPreferencesForm::FormCreate() {
     metrics_->item(k)->setCheckState(((mask >> k) & 1) ? Qt::Checked : Qt::Unchecked);
   buckets_->setText(QString::fromStdString(
       settings_.ReadString("main", "HistogramBucketCountEdit", buckets_->text().toStdString())));
+  savedBuckets_ = buckets_->text();
   auto select = [this](QComboBox* box, const char* key) {
     const int position = settings_.ReadInteger("main", key, box->currentIndex());
     if (position >= 0 && position < box->count()) box->setCurrentIndex(position);
@@ -169,11 +172,17 @@ void TPreferencesForm::FormCreate() {
 
 void TPreferencesForm::SaveButtonClick() {
   LogMessage("entering TPreferencesForm::SaveButtonClick()...");
-  if (AnsiString_ToInt(buckets_->text().toStdString()) < 2) {
-    ShowErrorBox("Number of bins in histogram\nmust be greater than 1.", "Save Preferences");
+  // A count the histogram cannot have is refused with the reason, the
+  // dialog staying open (as `strandex-cli export --bins` refuses it).
+  const std::string bins = buckets_->text().toStdString();
+  if (!ParseHistogramBinCount(bins)) {
+    std::string reason = HistogramBinCountRefusal(bins) + ".";
+    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    ShowErrorBox(reason, "Save Preferences");
     LogMessage("exiting  TPreferencesForm::SaveButtonClick(FAILURE)...");
     return;
   }
+  savedBuckets_ = buckets_->text();
   settings_.WriteInteger("main", "MetricsCheckList", static_cast<int>(MetricMask()));
   settings_.WriteString("main", "HistogramBucketCountEdit", buckets_->text().toStdString());
   for (QComboBox* box : {lineColour_, hueColour_}) {
@@ -193,8 +202,10 @@ void TPreferencesForm::CancelButtonClick() {
 }
 
 // Cancel and Esc: nothing is written, and the controls keep their changes
-// for this run.
+// for this run, but for a bin count Save would refuse: that goes back to
+// the last one read or saved.
 void TPreferencesForm::reject() {
+  if (!ParseHistogramBinCount(buckets_->text().toStdString())) buckets_->setText(savedBuckets_);
   tag_ = kCancelled;
   QDialog::reject();
 }

@@ -49,6 +49,7 @@ class TPreferencesForm : public QDialog {
   int tag_ = 0;
   QListWidget* metrics_;
   QLineEdit* buckets_;
+  QString savedBuckets_;  // the bin count as last read or saved
   QComboBox* lineColour_;
   QComboBox* hueColour_;
   QCheckBox* labels_;

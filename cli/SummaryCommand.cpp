@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "AppPaths.h"
@@ -13,6 +14,7 @@
 #include "DataSets.h"
 #include "ImagePaths.h"
 #include "IniFile.h"
+#include "MetricHistogram.h"
 #include "ShellExecute.h"
 #include "SpreadsheetExport.h"
 #include "SystemInfo.h"
@@ -136,20 +138,16 @@ int ExportCommand(const std::vector<std::string>& args) {
     const int mask = settings.ReadInteger("main", "MetricsCheckList", -1);
     for (int k = 0; k < 18; ++k) metrics[k] = (mask >> k) & 1;
   }
-  long bins = 100;
   const std::string binText =
       a.Value("--bins").value_or(settings.ReadString("main", "HistogramBucketCountEdit", "100"));
-  if (auto n = ParseNumber(binText, 2, 65535))
-    bins = *n;
-  else
-    return Fail("the histogram needs from 2 to 65535 bins, not \"" + binText + "\"");
+  const std::optional<std::uint16_t> bins = ParseHistogramBinCount(binText);
+  if (!bins) return Fail(HistogramBinCountRefusal(binText));
 
   WellRecord well;
   std::string name;
   if (auto problem = LoadDataSetOf(a.positional[0], well, name)) return Fail(*problem, 1);
   std::string why;
-  const std::string word =
-      WriteSpreadsheet(well, *out, metrics, static_cast<std::uint16_t>(bins), &why);
+  const std::string word = WriteSpreadsheet(well, *out, metrics, *bins, &why);
   if (!word.empty()) return Fail(why.empty() ? *out + ": " + word : why, 1);
   const SpreadsheetFiles files = SpreadsheetFileNames(*out);
   std::printf("%s\n%s\n", files.rawData.c_str(), files.histogram.c_str());

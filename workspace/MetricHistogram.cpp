@@ -49,6 +49,21 @@ std::string HistogramBucketCountError(const std::string& text) {
   return "Histogram bucket count = " + text;
 }
 
+std::optional<std::uint16_t> ParseHistogramBinCount(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  const std::string number = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  if (number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const long value = std::stol(number);
+  if (value < kMinHistogramBuckets || value > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+std::string HistogramBinCountRefusal(const std::string& text) {
+  return "the histogram needs from 2 to 65535 bins, not \"" + text + "\"";
+}
+
 HistogramBands ComputeHistogramBands(const WellRecord& well, int metric, std::uint16_t buckets) {
   const int slot = SlotOfMetric(metric);
   const long double perUnit = static_cast<long double>(buckets) / well.RangeValue[slot];

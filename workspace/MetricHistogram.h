@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ std::uint16_t HistogramBucketCount(const std::string& text);
 // HistogramBucketCountError(text) with the text as typed.
 constexpr std::uint16_t kMinHistogramBuckets = 2;
 std::string HistogramBucketCountError(const std::string& text);
+
+// A bin count as the user gives it (the preferences' field, `export
+// --bins`): a whole number from 2 to 65535, spaces around it allowed;
+// nothing for anything else. HistogramBinCountRefusal says why, with the
+// text as given: the histogram needs from 2 to 65535 bins, not "65536".
+std::optional<std::uint16_t> ParseHistogramBinCount(const std::string& text);
+std::string HistogramBinCountRefusal(const std::string& text);
 
 // The bucket of the mean and the number of buckets per standard deviation,
 // each rounded to single precision, floored and kept as 16-bit unsigned.

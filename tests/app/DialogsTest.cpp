@@ -63,7 +63,7 @@ TEST_F(DialogsTest, SavingWritesTheMaskAndCancellingWritesNothing) {
   form.HistogramBucketCountEdit()->setText("1");
   form.SaveButtonClick();
   ASSERT_EQ(boxes_.Boxes().size(), 1u);
-  EXPECT_EQ(boxes_.Boxes()[0].text, "Number of bins in histogram\nmust be greater than 1.");
+  EXPECT_EQ(boxes_.Boxes()[0].text, "The histogram needs from 2 to 65535 bins, not \"1\".");
   EXPECT_EQ(boxes_.Boxes()[0].caption, "Save Preferences");
   EXPECT_FALSE(Exists(home_ / "strandex.ini"));
   EXPECT_EQ(form.Tag(), 0);
@@ -85,6 +85,43 @@ TEST_F(DialogsTest, SavingWritesTheMaskAndCancellingWritesNothing) {
   EXPECT_EQ(again.BucketCountText().toStdString(), "40");  // not saved
   EXPECT_EQ(again.MetricMask(), 65538u);
   EXPECT_TRUE(again.ShowFileLabels());
+}
+
+// A bin count the histogram cannot have (a 16-bit count, at least 2) is
+// refused with the reason, as the command line refuses it: nothing is
+// saved, the dialog stays open, and Cancel brings back the last good count.
+TEST_F(DialogsTest, BinCountsFrom2To65535AreSavedAndOthersRefused) {
+  IniFile settings(SettingsFilePath());
+  TPreferencesForm form(settings);
+  form.show();
+  const struct {
+    const char* text;
+    bool saved;
+  } cases[] = {{"65536", false}, {"70000", false}, {"1", false}, {"0", false},    {"-5", false},
+               {"12x", false},   {"", false},      {"2", true},  {"65535", true}, {"100", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    const std::size_t shown = boxes_.Boxes().size();
+    const QString before = form.BucketCountText();
+    form.HistogramBucketCountEdit()->setText(c.text);
+    form.SaveButtonClick();
+    if (c.saved) {
+      EXPECT_EQ(boxes_.Boxes().size(), shown);
+      EXPECT_EQ(form.Tag(), TPreferencesForm::kSaved);
+      EXPECT_EQ(IniFile(SettingsFilePath()).Find("main", "HistogramBucketCountEdit"), c.text);
+      form.show();
+      continue;
+    }
+    ASSERT_EQ(boxes_.Boxes().size(), shown + 1);
+    EXPECT_EQ(boxes_.Boxes().back().text,
+              "The histogram needs from 2 to 65535 bins, not \"" + std::string(c.text) + "\".");
+    EXPECT_EQ(boxes_.Boxes().back().caption, "Save Preferences");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(IniFile(SettingsFilePath()).Find("main", "HistogramBucketCountEdit"), c.text);
+    form.CancelButtonClick();
+    EXPECT_EQ(form.BucketCountText(), before);
+    form.show();
+  }
 }
 
 TEST_F(DialogsTest, ACustomColourOutlivesARestartAndNoneMeansWhite) {
