@@ -899,8 +899,15 @@ void TMainApplicationForm::ApplyDisplayColors() {
   fieldOfView_->ApplyDisplayColors(FullSpectrum(), hue);
 }
 
+// Made after the window, so what the command line opened was drawn without
+// them: the colours, histogram and grid are drawn again as they say.
 void TMainApplicationForm::CreatePreferences() {
-  if (preferences_ == nullptr) preferences_ = new TPreferencesForm(*settings_, this);
+  if (preferences_ != nullptr) return;
+  preferences_ = new TPreferencesForm(*settings_, this);
+  if (workspace_.Image() == nullptr) return;
+  ApplyDisplayColors();
+  review_->DrawHistogram();
+  review_->DrawCometImageGrid();
 }
 
 void TMainApplicationForm::PreferencesMenuItemClick() {

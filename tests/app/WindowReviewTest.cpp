@@ -220,6 +220,23 @@ TEST_F(WindowReviewTest, MetricSortAndWindowChangesRedrawAndPersist) {
   EXPECT_EQ(List(*again, "MinStdDevComboBox")->currentIndex(), 0);
 }
 
+// Started as the desktop starts it ("--open", the preferences made after
+// the window), the histogram of the folder or image on view is drawn at
+// once, as a change of metric would draw it.
+TEST_F(WindowReviewTest, StartingWithOpenDrawsTheHistogram) {
+  ScoredFolder().reset();
+  for (const std::string& path : {images_.Path() + "/fields", fields_[0]}) {
+    SCOPED_TRACE(path);
+    auto window = Start({"--open", path});
+    window->CreatePreferences();  // as the program does after building the window
+    ASSERT_GT(window->Workspace().DataSet().CometCount, 0u);
+    const QImage atStart = window->Review()->Histogram()->Picture();
+    EXPECT_EQ(atStart.width(), 100);
+    window->MetricComboBoxChange();
+    EXPECT_EQ(window->Review()->Histogram()->Picture(), atStart);
+  }
+}
+
 TEST_F(WindowReviewTest, TooFewBucketsLeaveTheHistogramAndLogAnError) {
   auto window = ScoredFolder();
   const QImage before = window->Review()->Histogram()->Picture();
