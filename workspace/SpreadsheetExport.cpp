@@ -1,6 +1,7 @@
 #include "SpreadsheetExport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -136,8 +137,19 @@ bool WriteHistograms(ReplacingFile& file, WellRecord& well, const std::array<boo
 }  // namespace
 
 SpreadsheetFiles SpreadsheetFileNames(const std::string& chosenName) {
-  const std::string stem = RemoveExtension(chosenName);
-  const std::string extension = chosenName.substr(stem.size());
+  // Only a trailing ".xls" or ".txt" is taken as the extension; any other
+  // dot ("dose_0.2mM", "run.1/out") belongs to the name.
+  std::string extension = ".xls";
+  std::string stem = chosenName;
+  if (chosenName.size() >= 4) {
+    std::string last = chosenName.substr(chosenName.size() - 4);
+    std::transform(last.begin(), last.end(), last.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (last == ".xls" || last == ".txt") {
+      extension = chosenName.substr(chosenName.size() - 4);
+      stem.resize(chosenName.size() - 4);
+    }
+  }
   return {stem + "(raw data)" + extension, stem + "(histogram)" + extension};
 }
 

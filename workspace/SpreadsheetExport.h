@@ -8,8 +8,10 @@
 
 // The two tab-delimited files of a data set: F(raw data)E with one row per
 // undeleted comet and F(histogram)E with one histogram per chosen metric,
-// for a chosen name FE. Lines end in CR LF; every field is followed by a
-// TAB.
+// for a chosen name FE, where E is a trailing ".xls" or ".txt" as typed
+// (letter case ignored, kept) and otherwise ".xls" after the whole name, so
+// "dose_0.2mM" gives "dose_0.2mM(raw data).xls". Lines end in CR LF; every
+// field is followed by a TAB.
 struct SpreadsheetFiles {
   std::string rawData;
   std::string histogram;

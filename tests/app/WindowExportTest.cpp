@@ -365,7 +365,7 @@ TEST_F(WindowExportTest, CancellingTheDialogWritesNothing) {
 
 TEST_F(WindowExportTest, TheChosenNameNamesTheTwoFilesAndIsLeftAlone) {
   auto window = StartWithPreferences();
-  ScoredImage(*window);
+  const std::string image = ScoredImage(*window);
   WriteFile(images_ / "results.txt", "kept");
   chosenSave_ = images_ / "results.txt";
   window->Command("SaveAsSpreadsheetMenuItem")->trigger();
@@ -373,6 +373,42 @@ TEST_F(WindowExportTest, TheChosenNameNamesTheTwoFilesAndIsLeftAlone) {
   EXPECT_EQ(ReadFile(images_ / "results.txt"), "kept");
   EXPECT_TRUE(Exists(images_ / "results(raw data).txt"));
   EXPECT_TRUE(Exists(images_ / "results(histogram).txt"));
+
+  // Dots inside the name or its folders stay; only a trailing ".xls" or
+  // ".txt" is the extension. The window and the command line alike.
+  const struct {
+    const char* chosen;
+    const char* stem;
+    const char* extension;
+  } cases[] = {
+      {"dose_0.2mM", "dose_0.2mM", ".xls"},
+      {"a.b.xls", "a.b", ".xls"},
+      {"x.TXT", "x", ".TXT"},
+      {"plain", "plain", ".xls"},
+      {"run.1/out", "run.1/out", ".xls"},
+  };
+  for (const char* side : {"window", "cli"}) {
+    const std::string dir = images_ / side;
+    fs::create_directories(dir + "/run.1");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(side) + ": " + c.chosen);
+      const std::string chosen = dir + "/" + c.chosen;
+      if (side == std::string("window")) {
+        chosenSave_ = chosen;
+        window->Command("SaveAsSpreadsheetMenuItem")->trigger();
+      } else {
+        ASSERT_EQ(CliExport(image, chosen, "1", "10"), 0);
+      }
+      const std::string stem = dir + "/" + c.stem;
+      EXPECT_TRUE(Exists(stem + "(raw data)" + c.extension));
+      EXPECT_TRUE(Exists(stem + "(histogram)" + c.extension));
+    }
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      if (entry.is_regular_file()) written.push_back(entry.path().filename());
+    EXPECT_EQ(written.size(), 2 * std::size(cases)) << "nothing else is written";
+  }
+  EXPECT_EQ(boxes_.Boxes().size(), 0u);
 }
 
 // A file that cannot be made stops the export with a box that says which

@@ -74,6 +74,30 @@ TEST(ExportTest, NoMetricsAndNoComets) {
             std::string::npos);
 }
 
+// Only a trailing ".xls" or ".txt" (any letter case, kept as typed) is the
+// extension; other dots belong to the name and such a name gets ".xls".
+TEST(ExportTest, TheChosenNameKeepsItsDots) {
+  const struct {
+    const char* chosen;
+    const char* rawData;
+    const char* histogram;
+  } cases[] = {
+      {"dose_0.2mM", "dose_0.2mM(raw data).xls", "dose_0.2mM(histogram).xls"},
+      {"a.b.xls", "a.b(raw data).xls", "a.b(histogram).xls"},
+      {"x.TXT", "x(raw data).TXT", "x(histogram).TXT"},
+      {"y.Xls", "y(raw data).Xls", "y(histogram).Xls"},
+      {"plain", "plain(raw data).xls", "plain(histogram).xls"},
+      {"/tmp/run.1/out", "/tmp/run.1/out(raw data).xls", "/tmp/run.1/out(histogram).xls"},
+      {"/tmp/run.1/out.txt", "/tmp/run.1/out(raw data).txt", "/tmp/run.1/out(histogram).txt"},
+      {"table.csv", "table.csv(raw data).xls", "table.csv(histogram).xls"},
+  };
+  for (const auto& c : cases) {
+    const SpreadsheetFiles files = SpreadsheetFileNames(c.chosen);
+    EXPECT_EQ(files.rawData, c.rawData) << c.chosen;
+    EXPECT_EQ(files.histogram, c.histogram) << c.chosen;
+  }
+}
+
 TEST(ExportTest, UnwritableFilesAreNamed) {
   WellRecord well = SmallDataSet();
   std::string error;
