@@ -57,7 +57,8 @@ void ExportCommands::SaveAsSpreadsheetMenuItemClick() {
   std::optional<std::string> chosen;
   {
     LogMessage("entering TSaveDialog::Execute()...");
-    if (parts_.chooser->spreadsheet) chosen = parts_.chooser->spreadsheet(parts_.window);
+    if (parts_.chooser->spreadsheet)
+      chosen = parts_.chooser->spreadsheet(parts_.window, parts_.tree->Folder());
     LogMessage("exiting  TSaveDialog::Execute(" + chosen.value_or("") + ")...");
   }
   if (!chosen || chosen->empty()) {
@@ -93,7 +94,7 @@ void ExportCommands::SaveBMPClick() {
   BitmapImageClass* image = parts_.workspace->MarkableImage();
   if (image == nullptr) return;
   std::optional<std::string> chosen;
-  if (parts_.chooser->bitmap) chosen = parts_.chooser->bitmap(parts_.window);
+  if (parts_.chooser->bitmap) chosen = parts_.chooser->bitmap(parts_.window, parts_.tree->Folder());
   if (!chosen || chosen->empty()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   image->SaveToFile(*chosen);

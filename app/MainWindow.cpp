@@ -468,7 +468,7 @@ void TMainApplicationForm::OpenFileMenuItemClick(Sender sender) {
     std::optional<std::string> chosen;
     {
       ScopedTrace dialog("TOpenDialog::Execute");
-      chosen = chooser_.file(this);
+      chosen = chooser_.file(this, tree_->Folder());
       if (chosen) fileName_ = *chosen;
       dialog.SetResult(fileName_);
     }
@@ -524,7 +524,7 @@ void TMainApplicationForm::OpenFolderMenuItemClick(Sender sender) {
     std::optional<std::string> chosen;
     {
       ScopedTrace dialog("TOpenDialog::Execute", folderName_);
-      chosen = chooser_.folder(this);
+      chosen = chooser_.folder(this, tree_->Folder());
       if (chosen) folderName_ = AsFolder(*chosen);
       dialog.SetResult(folderName_);
     }

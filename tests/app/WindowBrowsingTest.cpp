@@ -1,12 +1,16 @@
 // Opening files and folders in the window, the tree and the folder summary.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 #include "CometDatabase.h"
 #include "DataSets.h"
+#include "FieldImageLoader.h"
 #include "ImagePaths.h"
 #include "ProgressPanelWidget.h"
 #include "WindowFixture.h"
@@ -185,6 +189,97 @@ TEST_F(WindowBrowsingTest, OpenFileShowsTheFileAloneAndCancelChangesNothing) {
   EXPECT_EQ(log.Messages().back(),
             "exiting  TMainApplicationForm::OpenFolderMenuItemClick(ABORTED)...");
   EXPECT_EQ(tree->ImageCount(), 1);
+}
+
+// Every file dialog starts in the folder of the data set on view: the
+// opened folder, or the folder of the opened image; with nothing open, in
+// the dialog's own choice. (Each dialog is cancelled here.)
+TEST_F(WindowBrowsingTest, FileDialogsStartInTheFolderOfTheDataSetOnView) {
+  const std::string slide = images_ / "slide.2";
+  const std::string run = images_ / "run.1";
+  MakeFields(slide, 2, 64, 48);
+  const std::vector<std::string> image = MakeFields(run, 1, 64, 48);
+  auto window = Start();
+  window->CreatePreferences();
+  std::vector<std::pair<std::string, std::string>> asked;
+  auto recording = [&asked](const char* which) -> PathQuestion {
+    return [&asked, which](QWidget*, const std::string& start) {
+      asked.emplace_back(which, start);
+      return std::optional<std::string>();
+    };
+  };
+  PathChooser chooser;
+  chooser.file = recording("file");
+  chooser.folder = recording("folder");
+  chooser.spreadsheet = recording("spreadsheet");
+  chooser.bitmap = recording("bitmap");
+  window->SetPathChooser(chooser);
+  auto askAll = [&] {
+    asked.clear();
+    for (const char* command :
+         {"OpenFileMenuItem", "OpenFolderMenuItem", "SaveAsSpreadsheetMenuItem", "SaveBMP"})
+      window->Command(command)->trigger();
+    return asked;
+  };
+  using Asked = std::vector<std::pair<std::string, std::string>>;
+  // The save commands ask nothing before there is something to save.
+  EXPECT_EQ(askAll(), (Asked{{"file", ""}, {"folder", ""}}));
+  window->OpenFolder(slide);
+  for (const auto& [which, start] : askAll()) EXPECT_EQ(start, slide + "/") << which;
+  EXPECT_GE(asked.size(), 2u);
+  window->OpenFile(image[0]);
+  ASSERT_NE(window->CurrentImage(), nullptr);
+  EXPECT_EQ(askAll(), (Asked{{"file", run + "/"},
+                             {"folder", run + "/"},
+                             {"spreadsheet", run + "/"},
+                             {"bitmap", run + "/"}}));
+}
+
+// The real open dialogs: they start in the folder given; Open File offers
+// every image the program reads under "All images", first.
+TEST_F(WindowBrowsingTest, OpenDialogsStartThereAndOfferAllImagesFirst) {
+  const std::string start = images_ / "run.1";
+  fs::create_directories(start);
+  const std::vector<std::string> names = {"a.bmp", "b.JPG",  "c.jpeg",   "d.PNG",
+                                          "e.tif", "f.TIFF", "notes.txt"};
+  // Whether a name filter "Title (*.a *.b)" shows a file (letter case counts,
+  // as in the dialog).
+  auto shows = [](const QString& filter, const std::string& name) {
+    const QString inside = filter.section('(', 1).section(')', 0, 0);
+    for (const QString& pattern : inside.split(' ', Qt::SkipEmptyParts))
+      if (QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive)
+              .match(QString::fromStdString(name))
+              .hasMatch())
+        return true;
+    return false;
+  };
+  const PathChooser dialogs = DialogPathChooser();
+  const struct {
+    PathQuestion chooser;
+    QString title;
+  } cases[] = {{dialogs.file, "Load Image from File"}, {dialogs.folder, "Load Folder of Images"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;  // the test fails below on `seen`
+      seen = true;
+      EXPECT_EQ(dialog->windowTitle(), c.title);
+      EXPECT_EQ(dialog->directory().absolutePath().toStdString(), start);
+      if (c.title == "Load Image from File") {
+        const QStringList filters = dialog->nameFilters();
+        ASSERT_FALSE(filters.isEmpty());
+        EXPECT_TRUE(filters.front().startsWith("All images (")) << filters.front().toStdString();
+        // What the first filter shows, the program reads, and the other way round.
+        for (const std::string& name : names)
+          EXPECT_EQ(shows(filters.front(), name), IsFieldImageName(name)) << name;
+      }
+      dialog->reject();
+    });
+    EXPECT_EQ(c.chooser(nullptr, start + "/"), std::nullopt);
+    EXPECT_TRUE(seen);
+  }
 }
 
 TEST_F(WindowBrowsingTest, AClickOnTheSelectedImageLoadsItAgain) {

@@ -37,13 +37,13 @@ class WindowExportTest : public WindowTest {
     auto window = Start();
     window->CreatePreferences();
     PathChooser chooser;
-    chooser.file = [this](QWidget*) { return chosenFile_; };
-    chooser.folder = [this](QWidget*) { return chosenFolder_; };
-    chooser.spreadsheet = [this](QWidget*) {
+    chooser.file = [this](QWidget*, const std::string&) { return chosenFile_; };
+    chooser.folder = [this](QWidget*, const std::string&) { return chosenFolder_; };
+    chooser.spreadsheet = [this](QWidget*, const std::string&) {
       ++saveDialogs_;
       return chosenSave_;
     };
-    chooser.bitmap = [this](QWidget*) {
+    chooser.bitmap = [this](QWidget*, const std::string&) {
       ++saveDialogs_;
       return chosenSave_;
     };
@@ -558,11 +558,13 @@ TEST_F(WindowExportTest, BuildCompositeWritesItsPicturesAndShowsTheSum) {
 }
 
 // The save dialogs as the user meets them: title, filters, default
-// extension, the question before a file is replaced; a name typed without
-// extension gets the default one.
+// extension, the folder they start in, the question before a file is
+// replaced; a name typed without extension gets the default one.
 TEST_F(WindowExportTest, SaveDialogsAskBeforeReplacing) {
+  const std::string start = images_ / "run.1";
+  fs::create_directories(start);
   struct Case {
-    std::function<std::optional<std::string>(QWidget*)> chooser;
+    PathQuestion chooser;
     QString title;
     QStringList filters;
     QString extension;
@@ -588,12 +590,13 @@ TEST_F(WindowExportTest, SaveDialogsAskBeforeReplacing) {
         EXPECT_EQ(dialog->defaultSuffix(), c.extension);
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog->directory().absolutePath().toStdString(), start);
         if (!accept) return dialog->reject();
         dialog->setDirectory(QString::fromStdString(images_.Path()));
         dialog->selectFile("chosen");
         static_cast<QDialog*>(dialog)->accept();
       });
-      const std::optional<std::string> chosen = c.chooser(nullptr);
+      const std::optional<std::string> chosen = c.chooser(nullptr, start + "/");
       ASSERT_TRUE(seen);
       if (accept) {
         EXPECT_EQ(chosen, images_ / ("chosen." + c.extension.toStdString()));

@@ -47,8 +47,8 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<TMainApplicationForm> Start(const std::vector<std::string>& arguments = {}) {
     auto window = std::make_unique<TMainApplicationForm>(arguments);
     PathChooser chooser;
-    chooser.file = [this](QWidget*) { return chosenFile_; };
-    chooser.folder = [this](QWidget*) { return chosenFolder_; };
+    chooser.file = [this](QWidget*, const std::string&) { return chosenFile_; };
+    chooser.folder = [this](QWidget*, const std::string&) { return chosenFolder_; };
     window->SetPathChooser(chooser);
     return window;
   }
