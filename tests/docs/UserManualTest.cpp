@@ -3,6 +3,7 @@
 // metrics and command-line options a user looks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "BitmapImage.h"
 #include "CometMetrics.h"
+#include "FieldImageLoader.h"
 #include "TestSupport.h"
 
 using namespace testing_support;
@@ -190,6 +193,39 @@ TEST_F(UserManualTest, DefinesEveryMetricInOneRowOfTheMetricTable) {
         "<td>" + std::to_string(m) + "</td><td>" + kMetricNames[m] + "</td>";
     EXPECT_NE(rows.find(cells), std::string::npos) << kMetricNames[m];
   }
+}
+
+// The grey levels the manual promises are the ones the program reads (and
+// the pointer's read-out shows): measured here on a grey-scale and a colour
+// file of the same neutral greys.
+TEST_F(UserManualTest, StatesTheGreyLevelsImagesAreReadAt) {
+  TempDir dir;
+  auto readBack = [&](int bits, int level) {
+    BitmapImageClass image(2, 1, static_cast<std::int16_t>(bits));
+    image.SetAllPixelsToValue(static_cast<std::uint8_t>(level));
+    const std::string path = dir / ("level" + std::to_string(bits) + ".bmp");
+    EXPECT_TRUE(image.SaveToFile(path));
+    const auto read = LoadFieldImage(path, nullptr, nullptr);
+    return read == nullptr ? -1 : static_cast<int>(read->GetScanLine(0)[0]);
+  };
+  for (int v : {0, 1, 2, 3, 100, 255}) {
+    EXPECT_EQ(readBack(8, v), v) << "grey " << v;
+    EXPECT_EQ(readBack(24, v), std::max(v - 2, 0)) << "colour " << v;
+  }
+  const std::size_t item = html_.find("<strong>Grey levels.</strong>");
+  ASSERT_NE(item, std::string::npos);
+  const std::string greyLevels = html_.substr(item, html_.find("</li>", item) - item);
+  const std::string lost = std::to_string(100 - readBack(24, 100));
+  EXPECT_NE(greyLevels.find("grey-scale image"), std::string::npos) << greyLevels;
+  EXPECT_NE(greyLevels.find("is read unchanged"), std::string::npos) << greyLevels;
+  EXPECT_NE(greyLevels.find("reads as <var>v</var> − " + lost + " (0 for 0, 1 and 2)"),
+            std::string::npos)
+      << greyLevels;
+  const std::size_t methods = html_.find("<div class=\"methods\">");
+  ASSERT_NE(methods, std::string::npos);
+  const std::string paragraph = html_.substr(methods, html_.find("</div>", methods) - methods);
+  EXPECT_NE(paragraph.find("Grey-scale images were used as stored"), std::string::npos);
+  EXPECT_NE(paragraph.find("colour images were converted"), std::string::npos);
 }
 
 TEST_F(UserManualTest, DescribesEveryCommandAndOptionOfTheCommandLine) {
