@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include "CometMetrics.h"
-#include "Conversions.h"
 #include "EventLog.h"
 #include "MessageBox.h"
 #include "MetricHistogram.h"
