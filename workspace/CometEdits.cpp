@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "CometDatabase.h"
@@ -133,10 +134,17 @@ bool CometEdits::Commit(const Edit& edit, bool forward, EditResult& result) {
     FollowWrittenDataSet(*well_, written.front());
   } else {
     // A folder: each changed comet as its image's file now holds it, then
-    // the folder's statistics.
+    // the folder's statistics. The comets on view by name, looked up once.
+    std::unordered_multimap<std::string, std::uint32_t> named;
+    for (std::uint32_t i = 0; i < Count(); ++i) named.emplace(ImageNameOf(well_->Comets[i]), i);
     for (std::size_t k = 0; k < changes.size(); ++k) {
       for (const StoredCometChange& c : changes[k].comets) {
-        const std::optional<std::uint32_t> i = ViewIndex(edit, k, c.imageName);
+        std::optional<std::uint32_t> i;
+        const auto [first, last] = named.equal_range(c.imageName);
+        for (auto it = first; it != last && !i; ++it)
+          if (k >= edit.sources.size() || SourceImageOf(well_->Comets[it->second]).value_or(
+                                              edit.sources[k] + 1) == edit.sources[k])
+            i = it->second;
         if (!i || !c.after) continue;
         CometRecord& record = well_->Comets[*i];
         CometRecord now = *c.after;

@@ -96,10 +96,12 @@ StoredUpdate UpdateImageDataSet(const StoredDataSetChange& change, std::string* 
     return finish(StoredUpdate::kUnreadable,
                   path + " holds more comets than one image's results can; nothing is changed",
                   "FAILURE");
+  // Each name's first stored comet, looked up once.
+  std::unordered_map<std::string, std::uint32_t> at;
+  for (std::uint32_t i = well.CometCount; i-- > 0;) at[ImageNameOf(well.Comets[i])] = i;
   auto find = [&](const std::string& name) -> CometRecord* {
-    for (std::uint32_t i = 0; i < well.CometCount; ++i)
-      if (ImageNameOf(well.Comets[i]) == name) return &well.Comets[i];
-    return nullptr;
+    const auto found = at.find(name);
+    return found == at.end() ? nullptr : &well.Comets[found->second];
   };
   // Every comet as the change expects it, before anything is changed.
   bool matches = !change.limits || LimitsOf(well) == change.limits->first;
@@ -119,20 +121,25 @@ StoredUpdate UpdateImageDataSet(const StoredDataSetChange& change, std::string* 
                   path + " holds " + std::to_string(WellRecord::kMaxComets) +
                       " comets, as many as it can; nothing is changed",
                   "FAILURE");
+  std::vector<bool> removed(WellRecord::kMaxComets, false);
   for (const StoredCometChange& c : change.comets) {
     CometRecord* stored = find(c.imageName);
-    if (c.after) {
-      if (stored != nullptr)
-        *stored = AsStored(*c.after, stored);
-      else
-        well.Comets[well.CometCount++] = AsStored(*c.after, nullptr);
+    if (c.after && stored != nullptr) {
+      *stored = AsStored(*c.after, stored);
+    } else if (c.after) {
+      at[c.imageName] = well.CometCount;
+      well.Comets[well.CometCount++] = AsStored(*c.after, nullptr);
     } else if (stored != nullptr) {
-      CometRecord* end = well.Comets.get() + well.CometCount;
-      std::copy(stored + 1, end, stored);
-      *(end - 1) = CometRecord{};
-      --well.CometCount;
+      removed[static_cast<std::size_t>(stored - well.Comets.get())] = true;
+      at.erase(c.imageName);
     }
   }
+  // Removed comets taken out, the others keeping their order.
+  std::uint32_t kept = 0;
+  for (std::uint32_t i = 0; i < well.CometCount; ++i)
+    if (!removed[i]) well.Comets[kept++] = well.Comets[i];
+  for (std::uint32_t i = kept; i < well.CometCount; ++i) well.Comets[i] = CometRecord{};
+  well.CometCount = kept;
   if (change.limits) PutLimits(well, change.limits->second);
   Zelcor_ComputeWellStatistics(well);
   errno = 0;  // a failure that is not the system's names no error
