@@ -151,13 +151,14 @@ ManualOutcome ManualScoring::ScoreRectangle(int headX, std::uint8_t cutoff) {
   // The scored rectangle turns black.
   comet.Image->SetAllPixelsToValue(0);
   image.OverlayNonZero(*comet.Image, r.left, imageRow);
-  for (int y = 0; y < height; ++y)
-    std::fill_n(scored.begin() + static_cast<std::ptrdiff_t>(
-                                     static_cast<std::size_t>(imageRow + y) * image.Bitmap.bmWidth +
-                                     r.left),
-                width, std::uint8_t{1});
   rectangle_ = CometRectangle{};
   const ManualOutcome outcome = Write(entry, folder + name);
+  if (outcome == ManualOutcome::kScored) {
+    for (int y = 0; y < height; ++y) {
+      const std::size_t row = static_cast<std::size_t>(imageRow + y) * image.Bitmap.bmWidth;
+      std::fill_n(scored.begin() + static_cast<std::ptrdiff_t>(row + r.left), width, 1);
+    }
+  }
   if (!ok && outcome == ManualOutcome::kScored)
     message_ = "some comet thumbnails could not be written into " + folder;
   return outcome;
@@ -204,8 +205,8 @@ ManualOutcome ManualScoring::ScoreRegion(PicturePoint point, std::uint8_t cutoff
 
   // The scored comet turns white.
   image->OverlayNonZero(mask.image, f->left, f->top);
-  eachPixel([&](std::size_t at) { scored[at] = 1; });
   const ManualOutcome outcome = Write(entry, folder + ImageNameOf(entry));
+  if (outcome == ManualOutcome::kScored) eachPixel([&](std::size_t at) { scored[at] = 1; });
   if (!ok && outcome == ManualOutcome::kScored)
     message_ = "some comet thumbnails could not be written into " + folder;
   return outcome;
