@@ -100,15 +100,16 @@ void CometEdits::RedrawJpg(const CometRecord& record, const std::string& stem,
     AddMessage(result.message, "cannot write the comet thumbnail " + stem + ".jpg");
 }
 
+bool CometEdits::OfFile(const Edit& edit, std::size_t k, const CometRecord& comet) const {
+  if (!place_.isFolder || k >= edit.sources.size()) return true;
+  const std::optional<std::size_t> source = SourceImageOf(comet);
+  return source.has_value() && *source == edit.sources[k];
+}
+
 std::optional<std::uint32_t> CometEdits::ViewIndex(const Edit& edit, std::size_t k,
                                                    const std::string& name) const {
-  const bool bySource = place_.isFolder && k < edit.sources.size();
-  const std::size_t source = bySource ? edit.sources[k] : 0;
-  for (std::uint32_t i = 0; i < Count(); ++i) {
-    const CometRecord& c = well_->Comets[i];
-    if (ImageNameOf(c) != name) continue;
-    if (!bySource || SourceImageOf(c).value_or(source + 1) == source) return i;
-  }
+  for (std::uint32_t i = 0; i < Count(); ++i)
+    if (ImageNameOf(well_->Comets[i]) == name && OfFile(edit, k, well_->Comets[i])) return i;
   return std::nullopt;
 }
 
@@ -126,7 +127,8 @@ bool CometEdits::Commit(const Edit& edit, bool forward, EditResult& result) {
       if (UpdateImageDataSet(changes[j].Reversed(), &back) != StoredUpdate::kWritten)
         AddMessage(why, back);
     }
-    AddMessage(result.message, why + (stored == StoredUpdate::kChanged ? "" : "; the edit is not made"));
+    AddMessage(result.message,
+               why + (stored == StoredUpdate::kChanged ? "" : "; the edit is not made"));
     result.reload = stored == StoredUpdate::kChanged;
     return false;
   }
@@ -142,9 +144,7 @@ bool CometEdits::Commit(const Edit& edit, bool forward, EditResult& result) {
         std::optional<std::uint32_t> i;
         const auto [first, last] = named.equal_range(c.imageName);
         for (auto it = first; it != last && !i; ++it)
-          if (k >= edit.sources.size() || SourceImageOf(well_->Comets[it->second]).value_or(
-                                              edit.sources[k] + 1) == edit.sources[k])
-            i = it->second;
+          if (OfFile(edit, k, well_->Comets[it->second])) i = it->second;
         if (!i || !c.after) continue;
         CometRecord& record = well_->Comets[*i];
         CometRecord now = *c.after;
@@ -153,7 +153,8 @@ bool CometEdits::Commit(const Edit& edit, bool forward, EditResult& result) {
         record = now;
       }
     }
-    if (edit.viewLimits) PutLimits(*well_, forward ? edit.viewLimits->second : edit.viewLimits->first);
+    if (edit.viewLimits)
+      PutLimits(*well_, forward ? edit.viewLimits->second : edit.viewLimits->first);
     Zelcor_ComputeWellStatistics(*well_);
   }
   result.changed = true;
@@ -196,8 +197,8 @@ EditResult CometEdits::Click(CursorMode mode, std::uint32_t index, int xInCell, 
   edit.files.push_back({files->dataSetPath, files->sourceImage, {{name, before, after}}, {}});
   if (place_.isFolder) {
     const auto at = std::find(place_.images.begin(), place_.images.end(), files->sourceImage);
-    edit.sources.push_back(SourceImageOf(before).value_or(
-        static_cast<std::size_t>(at - place_.images.begin())));
+    edit.sources.push_back(
+        SourceImageOf(before).value_or(static_cast<std::size_t>(at - place_.images.begin())));
   }
   if (mode != CursorMode::kDelete) edit.jpgStem = files->stem;
   if (!Commit(edit, true, result)) return finish("FAILURE");

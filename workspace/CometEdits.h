@@ -119,8 +119,8 @@ class CometEdits {
     std::vector<StoredDataSetChange> files;
     std::vector<std::size_t> sources;  // folder: the source image of each file change
     std::optional<std::pair<StoredLimits, StoredLimits>> viewLimits;
-    std::string jpgStem;   // a measured comet: its ".jpg" drawn again
-    std::string addedStem; // a comet added by hand: its thumbnails
+    std::string jpgStem;    // a measured comet: its ".jpg" drawn again
+    std::string addedStem;  // a comet added by hand: its thumbnails
   };
 
   std::uint32_t Count() const;  // comets of the bound data set
@@ -137,9 +137,12 @@ class CometEdits {
   // them in the data set on view; false with the result's message set
   // when it is refused.
   bool Commit(const Edit& edit, bool forward, EditResult& result);
+  // Whether a comet on view comes from the edit's file k (always, for one
+  // image).
+  bool OfFile(const Edit& edit, std::size_t k, const CometRecord& comet) const;
   // The record index on view of a stored comet of the edit's file k.
   std::optional<std::uint32_t> ViewIndex(const Edit& edit, std::size_t k,
-                                          const std::string& name) const;
+                                         const std::string& name) const;
   void RedrawJpg(const CometRecord& record, const std::string& stem, EditResult& result) const;
 
   WellRecord* well_ = nullptr;

@@ -29,8 +29,7 @@ CometRecord AsStored(const CometRecord& after, const CometRecord* stored) {
   CometRecord c = after;
   c.Included = stored != nullptr ? stored->Included : 1;
   std::memcpy(c.Reserved + kSourceTagOffset,
-              stored != nullptr ? stored->Reserved + kSourceTagOffset : CometRecord{}.Reserved,
-              4);
+              stored != nullptr ? stored->Reserved + kSourceTagOffset : CometRecord{}.Reserved, 4);
   return c;
 }
 
@@ -78,8 +77,8 @@ StoredUpdate UpdateImageDataSet(const StoredDataSetChange& change, std::string* 
     well.CometCount = 0;
     well.Comets = NewCometArray();
   } else if (!FileExists(path)) {
-    return finish(StoredUpdate::kChanged, std::string(kChangedOnDiskText) + " (" + path +
-                                              " is gone); nothing is changed",
+    return finish(StoredUpdate::kChanged,
+                  std::string(kChangedOnDiskText) + " (" + path + " is gone); nothing is changed",
                   "CHANGED");
   } else if (!Zelcor_ReadFromDB(path, well, &reason) || well.Comets == nullptr) {
     return finish(StoredUpdate::kUnreadable,
@@ -108,8 +107,8 @@ StoredUpdate UpdateImageDataSet(const StoredDataSetChange& change, std::string* 
   std::uint32_t added = 0;
   for (const StoredCometChange& c : change.comets) {
     const CometRecord* stored = find(c.imageName);
-    matches &= c.before ? stored != nullptr && SameStoredComet(*stored, *c.before)
-                        : stored == nullptr;
+    matches &=
+        c.before ? stored != nullptr && SameStoredComet(*stored, *c.before) : stored == nullptr;
     added += !c.before && c.after;
   }
   if (!matches)

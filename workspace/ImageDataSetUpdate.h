@@ -61,8 +61,7 @@ bool SameStoredComet(const CometRecord& a, const CometRecord& b);
 // unless every comet matches. `message` says what went wrong (empty when
 // nothing did); `written` (when given) receives the data set as written.
 StoredUpdate UpdateImageDataSet(const StoredDataSetChange& change, std::string* message = nullptr,
-                                WellRecord* written = nullptr,
-                                const WellHeader* fresh = nullptr);
+                                WellRecord* written = nullptr, const WellHeader* fresh = nullptr);
 
 // The data set on view made to hold what one image's ".cdb" was written
 // with: its header and statistics, and every comet as written; the view's

@@ -2,16 +2,10 @@
 
 #include <array>
 #include <cmath>
-#include <map>
-#include <vector>
 
-#include "CometDatabase.h"
 #include "CometEdits.h"
 #include "CometMetrics.h"
 #include "Conversions.h"
-#include "DataSets.h"
-#include "EventLog.h"
-#include "ImageDataSetUpdate.h"
 #include "IniFile.h"
 
 namespace {

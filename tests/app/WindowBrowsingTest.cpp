@@ -261,21 +261,17 @@ TEST_F(WindowBrowsingTest, OpenDialogsStartThereAndOfferAllImagesFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title.toStdString());
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) return;  // the test fails below on `seen`
-      seen = true;
-      EXPECT_EQ(dialog->windowTitle(), c.title);
-      EXPECT_EQ(dialog->directory().absolutePath().toStdString(), start);
+    WhenFileDialogOpens(seen, [&](QFileDialog& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), c.title);
+      EXPECT_EQ(dialog.directory().absolutePath().toStdString(), start);
       if (c.title == "Load Image from File") {
-        const QStringList filters = dialog->nameFilters();
+        const QStringList filters = dialog.nameFilters();
         ASSERT_FALSE(filters.isEmpty());
         EXPECT_TRUE(filters.front().startsWith("All images (")) << filters.front().toStdString();
         // What the first filter shows, the program reads, and the other way round.
         for (const std::string& name : names)
           EXPECT_EQ(shows(filters.front(), name), IsFieldImageName(name)) << name;
       }
-      dialog->reject();
     });
     EXPECT_EQ(c.chooser(nullptr, start + "/"), std::nullopt);
     EXPECT_TRUE(seen);

@@ -581,20 +581,17 @@ TEST_F(WindowExportTest, SaveDialogsAskBeforeReplacing) {
     SCOPED_TRACE(c.title.toStdString());
     for (const bool accept : {false, true}) {
       bool seen = false;
-      QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;  // the test fails below on `seen`
-        seen = true;
-        EXPECT_EQ(dialog->windowTitle(), c.title);
-        EXPECT_EQ(dialog->nameFilters(), c.filters);
-        EXPECT_EQ(dialog->defaultSuffix(), c.extension);
-        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-        EXPECT_EQ(dialog->directory().absolutePath().toStdString(), start);
-        if (!accept) return dialog->reject();
-        dialog->setDirectory(QString::fromStdString(images_.Path()));
-        dialog->selectFile("chosen");
-        static_cast<QDialog*>(dialog)->accept();
+      WhenFileDialogOpens(seen, [&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), c.title);
+        EXPECT_EQ(dialog.nameFilters(), c.filters);
+        EXPECT_EQ(dialog.defaultSuffix(), c.extension);
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog.directory().absolutePath().toStdString(), start);
+        if (!accept) return;  // left open: rejected
+        dialog.setDirectory(QString::fromStdString(images_.Path()));
+        dialog.selectFile("chosen");
+        static_cast<QDialog&>(dialog).accept();
       });
       const std::optional<std::string> chosen = c.chooser(nullptr, start + "/");
       ASSERT_TRUE(seen);

@@ -5,9 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <QThread>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +88,19 @@ class WindowTest : public ::testing::Test {
   }
 
   // Presses the mouse at a point of the comet grid's picture.
+  // Hands the file dialog that the next call opens to `answer` (which
+  // checks it and accepts or rejects it; one it leaves open is rejected);
+  // `seen` tells whether a dialog opened.
+  static void WhenFileDialogOpens(bool& seen, std::function<void(QFileDialog&)> answer) {
+    seen = false;
+    QTimer::singleShot(0, [&seen, answer = std::move(answer)] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;  // the caller fails on `seen`
+      seen = true;
+      answer(*dialog);
+      if (dialog->isVisible()) dialog->reject();
+    });
+  }
   static void ClickGrid(TMainApplicationForm& window, int x, int y) {
     QWidget* picture = window.Review()->Grid()->Picture();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), picture->mapToGlobal(QPointF(x, y)),

@@ -15,8 +15,8 @@
 #include "CometMetrics.h"
 #include "DataSetPlace.h"
 #include "DisplayWindow.h"
-#include "ImageDataSetUpdate.h"
 #include "HistogramView.h"
+#include "ImageDataSetUpdate.h"
 #include "ImagePaths.h"
 #include "IniFile.h"
 #include "PreferencesForm.h"
@@ -289,8 +289,7 @@ TEST_F(WindowReviewTest, EachCursorModeEditsTheFolderComet) {
   std::tie(index, point) = FirstCell(*window);
   std::string edited = ImageNameOf(well.Comets[index]);
   const CometRecord autoBefore = well.Comets[index];
-  const std::optional<CometFiles> files =
-      LocateCometFiles(window->Edits().Place(), autoBefore);
+  const std::optional<CometFiles> files = LocateCometFiles(window->Edits().Place(), autoBefore);
   ASSERT_TRUE(files.has_value());
   const std::string jpg = files->stem + ".jpg";
   const auto jpgBefore = fs::last_write_time(jpg);
@@ -511,9 +510,9 @@ TEST_F(WindowReviewTest, ADoubleClickInTheGridEditsOneComet) {
   };
   // As the system delivers a double-click: press, release, the second
   // press as a double-click, release; then one more quick press.
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease,
-                            QEvent::MouseButtonPress})
+  for (QEvent::Type type :
+       {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+        QEvent::MouseButtonRelease, QEvent::MouseButtonPress})
     send(type);
   EXPECT_EQ(deletedOnDisk(), 1);
   EXPECT_EQ(StoredComet(dataSet, first)->Deleted, 1);

@@ -274,9 +274,8 @@ TEST_F(StoredResultsTest, FolderCometsOfTheSameNameStayWithTheirImages) {
 // one back byte for byte, and Redo deletes again.
 TEST_F(StoredResultsTest, ApplyOverAFolderIsUndoneInEveryImage) {
   const std::string folder = dir_ / "folder";
-  const std::vector<std::string> images = {ScoredField(folder, "a", 58),
-                                           ScoredField(folder, "b", 59),
-                                           ScoredField(folder, "c", 60)};
+  const std::vector<std::string> images = {
+      ScoredField(folder, "a", 58), ScoredField(folder, "b", 59), ScoredField(folder, "c", 60)};
   std::vector<std::string> files;
   for (const std::string& image : images) files.push_back(ReadFile(DataSetPathOf(image)));
   WellRecord well;
