@@ -500,6 +500,8 @@ void TMainApplicationForm::LoadSelectedImage() {
     BindDataSet(false);
     if (read) {
       FillWellGUI(workspace_.DataSetPath());
+      // What the file could not give (cut off, or past one image's limit).
+      if (!workspace_.Message().empty()) ShowStatusText(workspace_.Message());
     } else {
       if (!workspace_.Message().empty()) ShowStatusText(workspace_.Message());
       ClearReviewPictures();

@@ -101,6 +101,8 @@ std::optional<std::string> LoadDataSetOf(const std::string& path, WellRecord& we
   if (!FileExists(DataSetPathOf(path))) return path + ": no results yet (score it first)";
   std::string why;
   if (!LoadImageDataSet(path, well, &why)) return path + ": " + why;
+  if (const std::string shortfall = ShortfallText(DataSetPathOf(path), well); !shortfall.empty())
+    Warn(shortfall);
   return std::nullopt;
 }
 

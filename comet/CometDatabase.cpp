@@ -96,10 +96,15 @@ Stream OpenDatabase(const std::string& fileName, std::uint32_t& version, std::ui
   return stream;
 }
 
-// How many of `count` records of `size` bytes to read: never more than the
-// array holds nor than the file has, each shortfall an ERROR line.
+// How many of `count` records of `size` bytes to read: never more than one
+// image's data set holds nor than the file has, each shortfall an ERROR
+// line. The well learns what the file claims and holds.
 std::uint32_t ReadableComets(const TMemoryStream& stream, const std::string& fileName,
-                             std::uint32_t count, std::size_t size) {
+                             std::uint32_t count, std::size_t size, WellRecord& well) {
+  const auto present =
+      static_cast<std::uint32_t>(std::min<std::size_t>(Remaining(stream) / size, count));
+  well.ClaimedComets = count;
+  well.StoredComets = present;
   std::uint32_t n = count;
   if (n > WellRecord::kMaxComets) {
     LogMessage("ERROR: " + fileName + " holds " + Number(count) + " comets, more than " +
@@ -107,8 +112,6 @@ std::uint32_t ReadableComets(const TMemoryStream& stream, const std::string& fil
                Number(WellRecord::kMaxComets) + " are read!!!");
     n = WellRecord::kMaxComets;
   }
-  const auto present =
-      static_cast<std::uint32_t>(std::min<std::size_t>(Remaining(stream) / size, n));
   if (present < n) {
     LogMessage("ERROR: " + fileName + " ends after " + Number(present) + " of " + Number(n) +
                " comet records!!!");
@@ -135,8 +138,8 @@ bool ReadCurrentDataSet(TMemoryStream* stream, const std::string& fileName, Well
   std::uint8_t header[kWellHeaderBytes];
   if (!ReadWellBlock(stream, fileName, header, sizeof header, why)) return false;
   DecodeWellHeader(header, well);
-  well.Comets = NewCometArray();
-  well.CometCount = ReadableComets(*stream, fileName, well.CometCount, kCometRecordBytes);
+  well.CometCount = ReadableComets(*stream, fileName, well.CometCount, kCometRecordBytes, well);
+  well.Comets = NewCometArray(well.CometCount);
   std::uint8_t record[kCometRecordBytes];
   for (std::uint32_t i = 0; i < well.CometCount; ++i) {
     TMemoryStream_Read(stream, record, sizeof record);
@@ -168,8 +171,9 @@ bool ReadOldDataSet(TMemoryStream* stream, const std::string& fileName, WellReco
   ConvertSlots(header + 252, well.RangeValue);
   ConvertSlots(header + 328, well.MeanValue);
   ConvertSlots(header + 404, well.StdDevValue);
-  well.CometCount = ReadableComets(*stream, fileName, GetLE32(header + 480), kOldCometBytes);
-  well.Comets = NewCometArray();
+  well.CometCount =
+      ReadableComets(*stream, fileName, GetLE32(header + 480), kOldCometBytes, well);
+  well.Comets = NewCometArray(well.CometCount);
   std::uint8_t old[kOldCometBytes];
   for (std::uint32_t i = 0; i < well.CometCount; ++i) {
     TMemoryStream_Read(stream, old, sizeof old);
@@ -279,7 +283,7 @@ bool Zelcor_ReadFromDB(const std::string& fileName, WellRecord& destination, std
     if (version == 2 && DatabaseBlockSize(type) == 0) {
       // An unknown kind of the old format reads as nothing.
       if (destination.Comets == nullptr) {
-        destination.Comets = NewCometArray();
+        destination.Comets = NewCometArray(0);
         destination.CometCount = 0;
       }
       return Finish(name, true);
@@ -317,6 +321,12 @@ bool Zelcor_WriteToDB(const std::string& fileName, WellRecord& record) {
     LogMessage("ERROR: data set holds " + Number(record.CometCount) + " comets; only the first " +
                Number(WellRecord::kMaxComets) + " are written!!!");
     record.CometCount = WellRecord::kMaxComets;
+  }
+  if (record.CometCount > record.Comets.size() && record.CometCount > 0) {
+    LogMessage("ERROR: data set of " + fileName + " counts " + Number(record.CometCount) +
+               " comets but holds " + Number(static_cast<std::uint32_t>(record.Comets.size())) +
+               "!!!");
+    return Finish(name, false);
   }
   Stream stream(TMemoryStream_Create());
   if (stream == nullptr) return Finish(name, false);

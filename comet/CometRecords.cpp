@@ -17,8 +17,19 @@ void SetFieldText(char* field, std::size_t size, const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<CometRecord[]> NewCometArray() {
-  return std::unique_ptr<CometRecord[]>(new CometRecord[WellRecord::kMaxComets]());
+// An empty array is still an array (a data set with no comets has one).
+CometArray::CometArray(std::size_t size)
+    : records_(new CometRecord[std::max<std::size_t>(size, 1)]()), size_(size) {}
+
+void CometArray::Grow(std::size_t size) {
+  if (size <= size_ && records_ != nullptr) return;
+  CometArray grown(std::max(size, size_ + size_ / 2));
+  if (records_ != nullptr) std::copy_n(records_.get(), size_, grown.records_.get());
+  *this = std::move(grown);
+}
+
+CometArray NewCometArray(std::size_t size) {
+  return CometArray(size);
 }
 
 std::string WellNameOf(const WellHeader& well) {

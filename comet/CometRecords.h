@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,18 +67,60 @@ static_assert(offsetof(WellHeader, Reserved2) == 92 && offsetof(WellHeader, MinV
 static_assert(offsetof(WellHeader, MaxValue) == 220 && offsetof(WellHeader, StdDevValue) == 580);
 static_assert(offsetof(WellHeader, CometCount) == 700 && offsetof(WellHeader, CometsWord) == 744);
 
-// A data set: its header and the owned array of comets (kMaxComets records,
-// of which the first CometCount are used).
+// An owned array of zeroed comet records that knows its length; used like
+// a pointer to its first record (null when there is none).
+class CometArray {
+ public:
+  CometArray() = default;
+  CometArray(std::nullptr_t) {}
+  explicit CometArray(std::size_t size);
+
+  CometRecord* get() const { return records_.get(); }
+  CometRecord& operator[](std::size_t i) const { return records_[i]; }
+  explicit operator bool() const { return records_ != nullptr; }
+  bool operator==(std::nullptr_t) const { return records_ == nullptr; }
+  void reset() {
+    records_.reset();
+    size_ = 0;
+  }
+  std::size_t size() const { return size_; }
+
+  // Room for at least `size` records, keeping those held; grows by half
+  // again at least, so that appending one at a time stays cheap.
+  void Grow(std::size_t size);
+
+ private:
+  std::unique_ptr<CometRecord[]> records_;
+  std::size_t size_ = 0;
+};
+
+// A data set: its header and the owned array of comets, of which the first
+// CometCount are used. One image's data set holds at most kMaxComets (the
+// file format's limit); a folder summary holds as many as its images do.
 struct WellRecord : WellHeader {
   static constexpr std::uint32_t kMaxComets = 8192;
-  std::unique_ptr<CometRecord[]> Comets;
+  CometArray Comets;
+  // Read from a file (0 otherwise): the comets its header claims, and the
+  // complete comet records it holds. CometCount is fewer than
+  // StoredComets when the file holds more than kMaxComets, and
+  // StoredComets fewer than ClaimedComets when the file is cut off.
+  std::uint32_t ClaimedComets = 0;
+  std::uint32_t StoredComets = 0;
 };
+
+// The comets of a data set that its array holds (CometCount, never more).
+inline std::uint32_t HeldComets(const WellRecord& well) {
+  return well.Comets ? static_cast<std::uint32_t>(
+                           std::min<std::size_t>(well.CometCount, well.Comets.size()))
+                     : 0;
+}
 
 constexpr std::uint32_t kDatabaseVersion = 3;
 constexpr std::uint32_t kCometDataSet = 5;
 
-// A zeroed array of kMaxComets comets.
-std::unique_ptr<CometRecord[]> NewCometArray();
+// A zeroed array of `size` comets (by default, as many as one image's data
+// set may hold).
+CometArray NewCometArray(std::size_t size = WellRecord::kMaxComets);
 
 // The names held in fixed fields, read no further than the field.
 std::string WellNameOf(const WellHeader& well);

@@ -52,7 +52,7 @@ void CometEdits::ClearUndo() {
 std::uint32_t CometEdits::Count() const {
   return well_ == nullptr || well_->Comets == nullptr
              ? 0
-             : std::min(well_->CometCount, WellRecord::kMaxComets);
+             : HeldComets(*well_);
 }
 
 bool CometEdits::Bound(std::int64_t index) const {

@@ -49,7 +49,7 @@ GridLayout ComputeGridLayout(const DisplayWindowResult& pass, int textHeight, in
 void FillCellMap(GridLayout& layout, const WellRecord& well) {
   std::fill(layout.cells.begin(), layout.cells.end(), -1);
   if (well.Comets == nullptr) return;
-  const std::uint32_t n = std::min(well.CometCount, WellRecord::kMaxComets);
+  const std::uint32_t n = HeldComets(well);
   std::size_t next = 0;
   for (std::uint32_t i = 0; i < n && next < layout.cells.size(); ++i) {
     const CometRecord& c = well.Comets[i];
@@ -80,7 +80,7 @@ std::optional<CometCell> DescribeCell(const GridLayout& layout, const WellRecord
   if (cell < 0 || static_cast<std::size_t>(cell) >= layout.cells.size() || layout.cells[cell] < 0 ||
       well.Comets == nullptr ||
       static_cast<std::uint32_t>(layout.cells[cell]) >=
-          std::min(well.CometCount, WellRecord::kMaxComets))
+          HeldComets(well))
     return std::nullopt;
   CometCell out;
   out.record = static_cast<std::uint32_t>(layout.cells[cell]);

@@ -80,6 +80,18 @@ bool LoadImageDataSet(const std::string& imagePath, WellRecord& well, std::strin
   return false;
 }
 
+std::string ShortfallText(const std::string& dataSetPath, const WellRecord& well) {
+  const std::string n = std::to_string(HeldComets(well));
+  if (well.StoredComets > HeldComets(well))
+    return dataSetPath + " holds " + std::to_string(well.StoredComets) + " comets, more than the " +
+           std::to_string(WellRecord::kMaxComets) + " one image's results can hold; the first " +
+           n + " are counted";
+  if (well.StoredComets < well.ClaimedComets)
+    return dataSetPath + " is cut off after " + std::to_string(well.StoredComets) + " of its " +
+           std::to_string(well.ClaimedComets) + " comets; the " + n + " it holds are counted";
+  return {};
+}
+
 void BuildFolderSummary(const std::string& folder, WellRecord& well,
                         const std::function<void(int, int)>& progress,
                         std::vector<std::string>* notes) {
@@ -93,35 +105,40 @@ void BuildImagesSummary(const std::vector<std::string>& images, WellRecord& well
                         std::vector<std::string>* notes) {
   well.Comets.reset();
   MakeFreshDataSet(well, "");
+  well.Comets = NewCometArray(0);
   auto note = [&](const std::string& text) {
     LogMessage("ERROR: " + text + "!!!");
     if (notes != nullptr) notes->push_back(text);
   };
+  const std::vector<std::vector<std::string>> sharingAll = ResultFolderSharing(images);
   std::set<std::string> reported;
   int done = 0;
-  std::size_t index = 0;  // of the image in `images`
-  for (const std::string& image : images) {
+  for (std::size_t index = 0; index < images.size(); ++index) {
+    const std::string& image = images[index];
     const std::string path = DataSetPathOf(image);
-    const std::vector<std::string> sharing = ImagesSharingResultsWith(image, images);
+    const std::vector<std::string>& sharing = sharingAll[index];
+    WellRecord scratch;
+    std::string reason;
     if (!sharing.empty()) {
       if (reported.insert(ResultFolderOf(image)).second)  // once per group
         note(SharedResultsText(image, sharing) + "; none is counted");
-    } else if (FileExists(path)) {
-      WellRecord scratch;
-      std::string reason;
-      if (!Zelcor_ReadFromDB(path, scratch, &reason) || scratch.Comets == nullptr) {
-        note(path + " cannot be read (" + (reason.empty() ? "no comet list" : reason) +
-             "); its comets are not counted");
-      } else if (!DataSetBelongsTo(WellNameOf(scratch), image)) {
-        note(ForeignResultsText(image, WellNameOf(scratch)) + "; they are not counted");
-      } else if (well.CometCount + scratch.CometCount < WellRecord::kMaxComets) {
-        CometRecord* added = well.Comets.get() + well.CometCount;
-        std::copy_n(scratch.Comets.get(), scratch.CometCount, added);
-        for (std::uint32_t i = 0; i < scratch.CometCount; ++i) TagSourceImage(added[i], index);
-        well.CometCount += scratch.CometCount;
-      }
+    } else if (!FileExists(path)) {
+      // Not scored yet: nothing to count.
+    } else if (!Zelcor_ReadFromDB(path, scratch, &reason) || scratch.Comets == nullptr) {
+      note(path + " cannot be read (" + (reason.empty() ? "no comet list" : reason) +
+           "); its comets are not counted");
+    } else if (!DataSetBelongsTo(WellNameOf(scratch), image)) {
+      note(ForeignResultsText(image, WellNameOf(scratch)) + "; they are not counted");
+    } else {
+      const std::uint32_t n = HeldComets(scratch);
+      if (const std::string shortfall = ShortfallText(path, scratch); !shortfall.empty())
+        note(shortfall);
+      well.Comets.Grow(std::size_t{well.CometCount} + n);
+      CometRecord* added = well.Comets.get() + well.CometCount;
+      std::copy_n(scratch.Comets.get(), n, added);
+      for (std::uint32_t i = 0; i < n; ++i) TagSourceImage(added[i], index);
+      well.CometCount += n;
     }
-    ++index;
     if (progress) progress(++done, static_cast<int>(images.size()));
   }
   Zelcor_ComputeWellStatistics(well);

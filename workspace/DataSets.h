@@ -30,11 +30,17 @@ std::string ForeignResultsText(const std::string& imagePath, const std::string& 
 // simply no ".cdb" yet: nothing was scored).
 bool HoldsOwnResults(const std::string& imagePath, std::string* why = nullptr);
 
-// The folder summary: every image's comets appended in folder order while
-// the total stays below 8192 (an image whose comets would not fit is
-// skipped whole), then the statistics. `progress` hears of each image.
+// What a data set read from `dataSetPath` lacks of its file: comets past
+// the limit of one image's data set, or those a cut-off file lost ("" when
+// it holds them all).
+std::string ShortfallText(const std::string& dataSetPath, const WellRecord& well);
+
+// The folder summary: every image's comets appended in folder order, as
+// many as there are, then the statistics. `progress` hears of each image.
 // Images that would share a result folder, unreadable data sets and data
-// sets of other images are not counted; `notes` receives why.
+// sets of other images are not counted; `notes` receives why, and also
+// names data sets cut off or holding more comets than one image's may
+// (only those read are counted).
 void BuildFolderSummary(const std::string& folder, WellRecord& well,
                         const std::function<void(int done, int total)>& progress = {},
                         std::vector<std::string>* notes = nullptr);

@@ -34,7 +34,7 @@ bool BandInWindow(int band, int lo, int hi) {
 DisplayWindowResult RunDisplayWindowPass(WellRecord& well, int metric, int lo, int hi) {
   DisplayWindowResult result;
   if (well.Comets == nullptr) return result;
-  const std::uint32_t n = std::min(well.CometCount, WellRecord::kMaxComets);
+  const std::uint32_t n = HeldComets(well);
   const int slot = SlotOfMetric(metric);
   const BandLimits limits(well.MeanValue[slot], well.StdDevValue[slot]);
   bool inWindow[9];

@@ -75,7 +75,7 @@ StoredUpdate UpdateImageDataSet(const StoredDataSetChange& change, std::string* 
   if (!FileExists(path) && fresh != nullptr && onlyAdditions) {
     static_cast<WellHeader&>(well) = *fresh;
     well.CometCount = 0;
-    well.Comets = NewCometArray();
+    well.Comets = NewCometArray(change.comets.size());
   } else if (!FileExists(path)) {
     return finish(StoredUpdate::kChanged,
                   std::string(kChangedOnDiskText) + " (" + path + " is gone); nothing is changed",
@@ -91,9 +91,14 @@ StoredUpdate UpdateImageDataSet(const StoredDataSetChange& change, std::string* 
                   path + " holds the results of " + WellNameOf(well) + "; nothing is changed",
                   "FAILURE");
   }
-  if (well.CometCount > WellRecord::kMaxComets)
+  // Written back, a file of more comets than one image's results hold
+  // would lose those past the limit.
+  if (well.StoredComets > well.CometCount)
     return finish(StoredUpdate::kUnreadable,
-                  path + " holds more comets than one image's results can; nothing is changed",
+                  path + " holds " + std::to_string(well.StoredComets) + " comets, more than the " +
+                      std::to_string(WellRecord::kMaxComets) +
+                      " one image's results can hold, and written back would lose those past "
+                      "them; nothing is changed",
                   "FAILURE");
   // Each name's first stored comet, looked up once.
   std::unordered_map<std::string, std::uint32_t> at;
@@ -120,7 +125,8 @@ StoredUpdate UpdateImageDataSet(const StoredDataSetChange& change, std::string* 
                   path + " holds " + std::to_string(WellRecord::kMaxComets) +
                       " comets, as many as it can; nothing is changed",
                   "FAILURE");
-  std::vector<bool> removed(WellRecord::kMaxComets, false);
+  well.Comets.Grow(well.CometCount + added);
+  std::vector<bool> removed(well.CometCount + added, false);
   for (const StoredCometChange& c : change.comets) {
     CometRecord* stored = find(c.imageName);
     if (c.after && stored != nullptr) {
@@ -159,9 +165,9 @@ void FollowWrittenDataSet(WellRecord& view, const WellRecord& written) {
   for (std::uint32_t j = 0; j < written.CometCount; ++j)
     at.emplace(ImageNameOf(written.Comets[j]), j);
   std::vector<bool> taken(written.CometCount, false);
-  std::unique_ptr<CometRecord[]> comets = NewCometArray();
+  CometArray comets = NewCometArray(written.CometCount);
   std::uint32_t n = 0;
-  const std::uint32_t shown = view.Comets ? std::min(view.CometCount, WellRecord::kMaxComets) : 0;
+  const std::uint32_t shown = HeldComets(view);
   for (std::uint32_t i = 0; i < shown; ++i) {
     const auto found = at.find(ImageNameOf(view.Comets[i]));
     if (found == at.end() || taken[found->second]) continue;

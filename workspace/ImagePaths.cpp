@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <unordered_map>
 
 #include "AppPaths.h"
 #include "CometRecords.h"
@@ -80,6 +81,24 @@ std::vector<std::string> ImagesSharingResultsWith(const std::string& imagePath,
   for (const auto& image : images)
     if (normal(image) != self && normal(ResultFolderOf(image)) == folder) others.push_back(image);
   return others;
+}
+
+std::vector<std::vector<std::string>> ResultFolderSharing(const std::vector<std::string>& images) {
+  auto normal = [](const std::string& path) { return fs::path(path).lexically_normal().string(); };
+  std::vector<std::string> selves(images.size());
+  std::unordered_map<std::string, std::vector<std::size_t>> byFolder;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    selves[i] = normal(images[i]);
+    byFolder[normal(ResultFolderOf(images[i]))].push_back(i);
+  }
+  std::vector<std::vector<std::string>> sharing(images.size());
+  for (const auto& [folder, group] : byFolder) {
+    if (group.size() < 2) continue;
+    for (std::size_t i : group)
+      for (std::size_t j : group)
+        if (selves[j] != selves[i]) sharing[i].push_back(images[j]);
+  }
+  return sharing;
 }
 
 std::vector<std::string> ImagesSharingResultsWith(const std::string& imagePath) {

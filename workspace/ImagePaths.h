@@ -21,6 +21,9 @@ std::vector<std::string> ListFolderImages(const std::string& folder);
 std::vector<std::string> ImagesSharingResultsWith(const std::string& imagePath,
                                                   const std::vector<std::string>& images);
 std::vector<std::string> ImagesSharingResultsWith(const std::string& imagePath);
+// The same for each of `images` at once, in their order: one pass, however
+// many images there are.
+std::vector<std::vector<std::string>> ResultFolderSharing(const std::vector<std::string>& images);
 
 // What to tell the user about such a group: which files and how to mend it.
 std::string SharedResultsText(const std::string& imagePath, const std::vector<std::string>& others);

@@ -27,7 +27,7 @@ std::vector<float> ComputeHistogram(WellRecord& well, int metric, std::uint16_t 
   // The offset times buckets per unit, in extended precision, rounded once
   // to single precision before the floor.
   const long double scale = static_cast<long double>(buckets) / well.RangeValue[slot];
-  const std::uint32_t n = std::min(well.CometCount, WellRecord::kMaxComets);
+  const std::uint32_t n = HeldComets(well);
   for (std::uint32_t i = 0; i < n; ++i) {
     const CometRecord& c = well.Comets[i];
     if (c.Deleted != 0) continue;

@@ -49,7 +49,7 @@ std::optional<CometCell> ReviewModel::Cell(const WellRecord& well, int cell) con
 
 std::optional<std::uint32_t> ReviewModel::CometAt(const WellRecord& well, int x, int y) const {
   const std::optional<std::uint32_t> record = layout_.CometAt(x, y);
-  if (!record || *record >= std::min(well.CometCount, WellRecord::kMaxComets)) return std::nullopt;
+  if (!record || *record >= HeldComets(well)) return std::nullopt;
   return record;
 }
 

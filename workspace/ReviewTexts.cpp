@@ -36,7 +36,7 @@ StatisticsTexts StatisticsLabelTexts(const WellRecord& well, int metric) {
 }
 
 std::string DataPointsText(const WellRecord& well) {
-  const std::uint32_t n = well.Comets ? std::min(well.CometCount, WellRecord::kMaxComets) : 0;
+  const std::uint32_t n = HeldComets(well);
   int kept = 0;
   int shown = 0;
   for (std::uint32_t i = 0; i < n; ++i) {

@@ -130,6 +130,7 @@ bool ScoringWorkspace::LoadDataSet() {
   summary_ = false;
   std::string why;
   const bool read = LoadImageDataSet(imagePath_, well_, &why);
+  if (read) why = ShortfallText(dataSetPath_, well_);
   if (!why.empty()) message_ = why;
   return read;
 }
@@ -189,6 +190,7 @@ bool ScoringWorkspace::BeginRun(const char* name, bool ask, const char* declined
     return false;
   }
   if (well_.Comets == nullptr) MakeFreshDataSet(well_, FileNameOf(imagePath_));
+  well_.Comets.Grow(WellRecord::kMaxComets);  // room for as many as a data set holds
   well_.Rotation = static_cast<std::int16_t>(rotation_);
   // A turn is what the results depend on: in the log whatever its setting.
   (rotation_ != 0 ? LogNote : LogMessage)(imagePath_ + " is scored turned " +

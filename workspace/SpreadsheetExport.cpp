@@ -70,7 +70,7 @@ bool WriteRawData(ReplacingFile& file, const WellRecord& well,
   file.Write(first + "\n" + second + "\n" + units + "\n");
   LogMessage("exporting selected metrics to file...");
   const std::uint32_t n =
-      well.Comets == nullptr ? 0 : std::min(well.CometCount, WellRecord::kMaxComets);
+      HeldComets(well);
   for (std::uint32_t i = 0; i < n; ++i) {
     const CometRecord& c = well.Comets[i];
     if (c.Deleted != 0) continue;
@@ -92,7 +92,7 @@ std::pair<float, float> HistogramSpan(const WellRecord& well, int metric) {
   float low = 0.0f, high = 0.0f;
   bool any = false;
   const std::uint32_t n =
-      well.Comets == nullptr ? 0 : std::min(well.CometCount, WellRecord::kMaxComets);
+      HeldComets(well);
   for (std::uint32_t i = 0; i < n; ++i) {
     const float v = well.Comets[i].Metrics[metric];
     if (well.Comets[i].Deleted != 0 || std::isnan(v)) continue;

@@ -43,8 +43,9 @@ std::optional<FolderThumbnail> FindFolderThumbnail(const std::vector<std::string
 
 FolderThumbnailIndex::FolderThumbnailIndex(std::vector<std::string> images)
     : images_(std::move(images)) {
+  const std::vector<std::vector<std::string>> sharing = ResultFolderSharing(images_);
   for (std::size_t i = 0; i < images_.size(); ++i) {
-    if (!ImagesSharingResultsWith(images_[i], images_).empty()) continue;  // never a source
+    if (!sharing[i].empty()) continue;  // never a source
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(ResultFolderOf(images_[i]), ec))
       first_.emplace(entry.path().filename().string(), i);

@@ -55,7 +55,7 @@ void SortRun(Key* first, Key* last, std::vector<Key>& scratch) {
 
 void SortThisWell(WellRecord& well, int metric, bool descending, std::int32_t& undoCometIndex) {
   if (well.Comets == nullptr) return;
-  const std::uint32_t n = std::min(well.CometCount, WellRecord::kMaxComets);
+  const std::uint32_t n = HeldComets(well);
   if (n < 2) return;
   std::vector<Key> keys(n);
   std::vector<bool> isNaN(n);

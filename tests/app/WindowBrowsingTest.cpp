@@ -96,15 +96,14 @@ TEST_F(WindowBrowsingTest, OpenFolderListsTheImagesAndSummarisesThem) {
   EXPECT_EQ(Label(*window), "showing 0 (0.0%) of 0 data points (0 total points acquired)");
 }
 
-TEST_F(WindowBrowsingTest, TheFolderSummaryLeavesOutADataSetThatWouldReach8192) {
+TEST_F(WindowBrowsingTest, TheFolderSummaryHoldsEveryCometOfItsImages) {
   struct Case {
     std::vector<std::uint32_t> counts;
     std::uint32_t summary;
   };
   const Case cases[] = {
-      {{5000, 5000}, 5000},         // the second would bring the total past the limit
-      {{5000, 3191, 1}, 8192 - 1},  // 8191 fits, one more would reach 8192
-      {{5000, 3192, 100}, 5100},    // 8192 itself is too many; later images still count
+      {{5000, 5000}, 10000},      // past what one image's data set may hold
+      {{5000, 3192, 100}, 8292},  // past 8192, and later images still count
   };
   for (const Case& c : cases) {
     TempDir folder;
@@ -120,6 +119,29 @@ TEST_F(WindowBrowsingTest, TheFolderSummaryLeavesOutADataSetThatWouldReach8192) 
     EXPECT_EQ(window->Workspace().DataSet().CometCount, c.summary) << c.counts[1];
     // The statistics cover the comets taken: Comet Area runs 1..n per image.
     EXPECT_EQ(window->Workspace().DataSet().MaxValue[5], 5000.0f);
+    const std::string n = std::to_string(c.summary);
+    EXPECT_EQ(Label(*window), "showing " + n + " (100.0%) of " + n + " data points (" + n +
+                                  " total points acquired)");
+  }
+}
+
+TEST_F(WindowBrowsingTest, ADataSetCutOffIsShownAsFarAsItGoesAndSaidSo) {
+  const std::vector<std::string> fields = MakeFields(images_.Path(), 1, 64, 48);
+  std::string cut = DataSetBytes(FileNameOf(fields[0]), 10, 10);
+  cut.resize(kWellHeaderBytes + 4 * kCometRecordBytes);
+  ASSERT_TRUE(MakeFolders(FolderOf(DataSetPathOf(fields[0]))));
+  WriteFile(DataSetPathOf(fields[0]), cut);
+  const std::string said =
+      DataSetPathOf(fields[0]) + " is cut off after 4 of its 10 comets; the 4 it holds are counted";
+  auto window = Start({fields[0]});
+  for (bool summary : {false, true}) {
+    if (summary)
+      window->DirTreeView()->SelectRoot();
+    else
+      window->DirTreeView()->SelectImage(0);
+    EXPECT_EQ(window->Workspace().DataSet().CometCount, 4u) << summary;
+    EXPECT_EQ(window->Workspace().DataSet().MaxValue[5], 4.0f) << summary;
+    EXPECT_NE(window->StatusText().find(said), std::string::npos) << window->StatusText();
   }
 }
 

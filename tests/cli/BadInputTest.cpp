@@ -161,10 +161,26 @@ TEST_F(BadInputTest, DamagedDatabasesAreReportedNotTrusted) {
     EXPECT_EQ(exported.status, 1) << c.name;
     EXPECT_EQ(Bytes(cdb), c.bytes) << c.name;  // reading never changes it
   }
-  // A cut-off comet list reads as far as it goes.
+  // A cut-off comet list reads as far as it goes: the statistics are those
+  // of the comets it holds, as a whole file of just them gives, and the
+  // shortfall is said.
+  const std::size_t held = (good.size() - 100 - 748) / 216;
+  ASSERT_GE(held, 2u);
+  std::string whole = good.substr(0, 748 + held * 216);
+  PutLE32(reinterpret_cast<std::uint8_t*>(whole.data()) + 700, static_cast<std::uint32_t>(held));
+  WriteFile(work_ / cdb, whole);
+  const CliRun reference = Cli("summary good/field_01.png");
   WriteFile(work_ / cdb, good.substr(0, good.size() - 100));
-  CliRun shortened = Cli("summary good/field_01.png");
+  const CliRun shortened = Cli("summary good/field_01.png");
   EXPECT_EQ(shortened.status, 0) << shortened.out;
+  EXPECT_EQ(shortened.stdoutText, reference.stdoutText);
+  EXPECT_NE(shortened.stdoutText.find(": " + std::to_string(held) + " comets"), std::string::npos)
+      << shortened.stdoutText;
+  EXPECT_TRUE(
+      Contains(shortened, "strandex-cli: warning: good/field_01/field_01.cdb is cut off after " +
+                              std::to_string(held) + " of its "))
+      << shortened.stderrText;
+  EXPECT_EQ(reference.stderrText, "");
 }
 
 TEST_F(BadInputTest, StoredNamesNeverBecomePaths) {

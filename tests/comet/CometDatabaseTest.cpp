@@ -148,7 +148,7 @@ TEST_F(CometDatabaseTest, VersionTwoDataSetsAreConverted) {
     EXPECT_EQ(c.ImageHeight, 30);
     EXPECT_EQ(c.Orientation, 12.5f);
   }
-  EXPECT_EQ(well.Comets[3].Version, 0u);  // the rest of the array is zero
+  EXPECT_EQ(well.Comets.size(), 3u);  // an array of the comets read, no more
 }
 
 TEST_F(CometDatabaseTest, VersionsAndKinds) {
@@ -222,6 +222,7 @@ TEST_F(CometDatabaseTest, AFailedWriteKeepsThePreviousFile) {
   ASSERT_TRUE(Zelcor_ReadFromDB(Write("set.cdb", CurrentFile(3)), well));
   const std::string before = ReadFile(dir_ / "set.cdb");
 
+  well.Comets.Grow(2000);
   well.CometCount = 2000;  // a file of 432 748 bytes
   signal(SIGXFSZ, SIG_IGN);
   rlimit old{};
