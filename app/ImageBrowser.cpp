@@ -42,10 +42,17 @@ void ImageBrowser::ShowFolder(const std::string& folder,
   pressedOn_ = nullptr;
   auto* root = new QTreeWidgetItem(this, QStringList(Q(folder)));
   root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+  // One icon shared by every node: a folder of thousands of images costs
+  // one icon's pixels, not thousands.
+  const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  QList<QTreeWidgetItem*> nodes;
+  nodes.reserve(static_cast<qsizetype>(fileNames.size()));
   for (const std::string& name : fileNames) {
-    auto* node = new QTreeWidgetItem(root, QStringList(Q(name)));
-    node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    auto* node = new QTreeWidgetItem(QStringList(Q(name)));
+    node->setIcon(0, fileIcon);
+    nodes.append(node);
   }
+  root->addChildren(nodes);
   expandAll();
   setCurrentItem(nullptr);
 }

@@ -602,10 +602,8 @@ void TMainApplicationForm::DirTreeViewChange(Sender sender) {
     fieldOfView_->ShowBlack();
     QProgressBar* bar = progressPanel_->Images();
     bar->setRange(0, std::max(tree_->ImageCount(), 1));
-    workspace_.SelectSummary(tree_->ImagePaths(), [this, bar](int done, int) {
-      bar->setValue(done);
-      if (progressPanel_->isVisible()) progressPanel_->repaint();
-    });
+    workspace_.SelectSummary(tree_->ImagePaths(),
+                             [this, bar](int done, int) { progressPanel_->Advance(bar, done); });
     BindDataSet(true);
     DataPointsLabelClick();
     MetricComboBoxChange();

@@ -63,3 +63,11 @@ void ProgressPanelWidget::Begin(const std::string& text, int images, bool cancel
   raise();
   repaint();
 }
+
+void ProgressPanelWidget::Advance(QProgressBar* bar, int value) {
+  bar->setValue(value);
+  if (!isVisible()) return;
+  if (painted_.isValid() && painted_.elapsed() < 40 && value < bar->maximum()) return;
+  repaint();
+  painted_.start();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <string>
 
@@ -27,6 +28,10 @@ class ProgressPanelWidget : public QFrame {
   // Shows the panel, centred, with both bars at 0; the first counts to
   // `images`.
   void Begin(const std::string& text, int images, bool cancellable);
+  // Moves a bar on. A panel on view is painted at once, but no oftener
+  // than the eye follows (and always at the bar's end): thousands of quick
+  // steps are not slowed by painting each.
+  void Advance(QProgressBar* bar, int value);
 
  signals:
   void CancelClicked();
@@ -36,4 +41,5 @@ class ProgressPanelWidget : public QFrame {
   QProgressBar* images_ = nullptr;
   QProgressBar* features_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  QElapsedTimer painted_;  // since the panel was last painted by Advance
 };

@@ -171,8 +171,7 @@ bool ReadOldDataSet(TMemoryStream* stream, const std::string& fileName, WellReco
   ConvertSlots(header + 252, well.RangeValue);
   ConvertSlots(header + 328, well.MeanValue);
   ConvertSlots(header + 404, well.StdDevValue);
-  well.CometCount =
-      ReadableComets(*stream, fileName, GetLE32(header + 480), kOldCometBytes, well);
+  well.CometCount = ReadableComets(*stream, fileName, GetLE32(header + 480), kOldCometBytes, well);
   well.Comets = NewCometArray(well.CometCount);
   std::uint8_t old[kOldCometBytes];
   for (std::uint32_t i = 0; i < well.CometCount; ++i) {

@@ -61,8 +61,7 @@ void Zelcor_ComputeWellStatistics(WellRecord& well) {
     well.MeanValue[k] = 0;
     well.StdDevValue[k] = 0;
   }
-  const std::uint32_t count =
-      HeldComets(well);
+  const std::uint32_t count = HeldComets(well);
   // Comet Probability is this pass's own result: the values of an earlier
   // pass are not counted into it (they would compound at every pass), so
   // counting a data set again gives what its first counting gave.

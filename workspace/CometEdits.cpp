@@ -50,9 +50,7 @@ void CometEdits::ClearUndo() {
 }
 
 std::uint32_t CometEdits::Count() const {
-  return well_ == nullptr || well_->Comets == nullptr
-             ? 0
-             : HeldComets(*well_);
+  return well_ == nullptr || well_->Comets == nullptr ? 0 : HeldComets(*well_);
 }
 
 bool CometEdits::Bound(std::int64_t index) const {

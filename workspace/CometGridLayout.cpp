@@ -78,9 +78,7 @@ CellColours CellColoursOfBand(int band) {
 std::optional<CometCell> DescribeCell(const GridLayout& layout, const WellRecord& well, int metric,
                                       int cell) {
   if (cell < 0 || static_cast<std::size_t>(cell) >= layout.cells.size() || layout.cells[cell] < 0 ||
-      well.Comets == nullptr ||
-      static_cast<std::uint32_t>(layout.cells[cell]) >=
-          HeldComets(well))
+      well.Comets == nullptr || static_cast<std::uint32_t>(layout.cells[cell]) >= HeldComets(well))
     return std::nullopt;
   CometCell out;
   out.record = static_cast<std::uint32_t>(layout.cells[cell]);

@@ -69,8 +69,7 @@ bool WriteRawData(ReplacingFile& file, const WellRecord& well,
     }
   file.Write(first + "\n" + second + "\n" + units + "\n");
   LogMessage("exporting selected metrics to file...");
-  const std::uint32_t n =
-      HeldComets(well);
+  const std::uint32_t n = HeldComets(well);
   for (std::uint32_t i = 0; i < n; ++i) {
     const CometRecord& c = well.Comets[i];
     if (c.Deleted != 0) continue;
@@ -91,8 +90,7 @@ std::pair<float, float> HistogramSpan(const WellRecord& well, int metric) {
     return {well.MinValue[slot], well.RangeValue[slot] == 0.0f ? 1.0f : well.RangeValue[slot]};
   float low = 0.0f, high = 0.0f;
   bool any = false;
-  const std::uint32_t n =
-      HeldComets(well);
+  const std::uint32_t n = HeldComets(well);
   for (std::uint32_t i = 0; i < n; ++i) {
     const float v = well.Comets[i].Metrics[metric];
     if (well.Comets[i].Deleted != 0 || std::isnan(v)) continue;
@@ -159,8 +157,9 @@ std::string WriteSpreadsheet(WellRecord& well, const std::string& chosenName,
   const ScopedClassicNumbers classic;
   const SpreadsheetFiles files = SpreadsheetFileNames(chosenName);
   auto failed = [&](const ReplacingFile& file, const std::string& name, const char* what) {
-    const std::string sentence = std::string(file.WriteFailed() ? "cannot write " : "cannot create ") +
-                                 name + ": " + file.Reason();
+    const std::string sentence =
+        std::string(file.WriteFailed() ? "cannot write " : "cannot create ") + name + ": " +
+        file.Reason();
     LogMessage("ERROR: " + sentence + "!!!");
     if (error != nullptr) *error = sentence;
     return std::string(file.WriteFailed() ? "ERROR WRITING " : "ERROR CREATING ") + what + " FILE";

@@ -74,6 +74,12 @@ TEST_F(WindowBrowsingTest, OpenFolderListsTheImagesAndSummarisesThem) {
     names.push_back(tree->topLevelItem(0)->child(i)->text(0).toStdString());
   EXPECT_EQ(names, (std::vector<std::string>{"field1.bmp", "broken.png", "field0.png", "field2.jpg",
                                              "late.JPEG"}));
+  // One icon for all the images' nodes: a folder of thousands holds one
+  // icon's pixels.
+  for (int i = 1; i < tree->ImageCount(); ++i)
+    EXPECT_EQ(tree->topLevelItem(0)->child(i)->icon(0).cacheKey(),
+              tree->topLevelItem(0)->child(0)->icon(0).cacheKey());
+  EXPECT_FALSE(tree->topLevelItem(0)->child(0)->icon(0).isNull());
   EXPECT_EQ(tree->SelectedLevel(), 0);
   // The summary: both data sets, over a black 640 x 480 picture.
   EXPECT_EQ(window->Workspace().DataSet().CometCount, 17u);
