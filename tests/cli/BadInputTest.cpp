@@ -7,6 +7,7 @@
 #include "BitmapImage.h"
 #include "CliFixture.h"
 #include "CometDatabase.h"
+#include "DataSetBytes.h"
 #include "LittleEndian.h"
 #include "TestSupport.h"
 #include "TiffBytes.h"
@@ -181,6 +182,32 @@ TEST_F(BadInputTest, DamagedDatabasesAreReportedNotTrusted) {
                               std::to_string(held) + " of its "))
       << shortened.stderrText;
   EXPECT_EQ(reference.stderrText, "");
+}
+
+TEST_F(BadInputTest, FolderSummariesAndExportsHoldEveryComet) {
+  // Two images of 5000 comets each, and one whose file holds 9000.
+  for (const auto& [name, count] : {std::pair{"a", 5000u}, {"b", 5000u}, {"c", 9000u}}) {
+    const std::string image = std::string(name) + ".bmp";
+    ASSERT_TRUE(BitmapImageClass(8, 8, 8).SaveToFile(work_ / ("big/" + image)));
+    fs::create_directories(work_ / ("big/" + std::string(name)));
+    WriteFile(work_ / ("big/" + std::string(name) + "/" + name + ".cdb"),
+              DataSetBytes(image, count, count));
+  }
+  const CliRun summary = Cli("summary big");
+  EXPECT_EQ(summary.status, 0) << summary.out;
+  EXPECT_EQ(summary.stdoutText.rfind("big/: 18192 comets, 18192 counted\n", 0), 0u)
+      << summary.stdoutText;
+  EXPECT_EQ(summary.stderrText,
+            "strandex-cli: warning: big/c/c.cdb holds 9000 comets, more than the 8192 one "
+            "image's results can hold; the first 8192 are counted\n");
+  const CliRun exported = Cli("export big --out big.xls");
+  EXPECT_EQ(exported.status, 0) << exported.out;
+  const std::string rows = ReadFile(work_ / "big(raw data).xls");
+  std::size_t comets = 0;
+  for (std::size_t at = rows.find("\r\nc"); at != std::string::npos;
+       at = rows.find("\r\nc", at + 1))
+    ++comets;  // each comet's row starts with its name, "c<i>"
+  EXPECT_EQ(comets, 18192u);
 }
 
 TEST_F(BadInputTest, StoredNamesNeverBecomePaths) {
