@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "EventLog.h"
+#include "UniqueFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -85,28 +87,41 @@ bool WriteAll(int fd, const std::string& data) {
 // Reserves a free name in the trash by creating its ".trashinfo" record
 // exclusively; returns the name, or an empty text with *code set.
 std::string ReserveTrashName(const std::string& trash, const std::string& name,
-                             const std::string& originalPath, int* code) {
-  const std::string stem = RemoveExtension(name).empty() ? name : RemoveExtension(name);
-  const std::string extension = name.substr(stem.size());
+                             const std::string& originalPath, int* code, int* error) {
+  // Its record's name, the name and ".trashinfo", must fit in 255 bytes
+  // with a number added: a long name lies in the trash cut short (its
+  // record keeps the whole path).
+  const std::string info = ".trashinfo";
+  std::string stem = RemoveExtension(name).empty() ? name : RemoveExtension(name);
+  std::string extension = name.substr(stem.size());
+  const std::size_t room = NAME_MAX - info.size() - 6;  // "." and a number of five digits
+  if (extension.size() > room / 2) {
+    stem = name;
+    extension.clear();
+  }
+  stem = ShortenedName(stem, room - extension.size());
   for (int n = 1; n < 100000; ++n) {
-    std::string candidate = n == 1 ? name : stem + "." + std::to_string(n) + extension;
-    std::string info = trash + "/info/" + candidate + ".trashinfo";
-    int fd = open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    std::string candidate = stem + (n == 1 ? "" : "." + std::to_string(n)) + extension;
+    std::string record = trash + "/info/" + candidate + info;
+    int fd = open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
+      *error = errno;
       *code = errno == ENAMETOOLONG ? kPathTooLong : kDestinationError;
       return {};
     }
     struct stat st {};
     const bool taken = lstat((trash + "/files/" + candidate).c_str(), &st) == 0;
     const bool written = !taken && WriteAll(fd, TrashInfoText(originalPath));
+    const int writeError = errno;
     close(fd);
     if (taken) {
-      unlink(info.c_str());
+      unlink(record.c_str());
       continue;
     }
     if (!written) {
-      unlink(info.c_str());
+      unlink(record.c_str());
+      *error = writeError;
       *code = kTooLargeForDestination;
       return {};
     }
@@ -118,15 +133,17 @@ std::string ReserveTrashName(const std::string& trash, const std::string& name,
 
 // Copies the item into the trash and removes the original once the copy is
 // whole; a failed copy is taken back out of the trash.
-int CopyThenRemove(const std::string& source, const std::string& target) {
+int CopyThenRemove(const std::string& source, const std::string& target, int* error) {
   std::error_code ec;
   fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
   if (ec) {
     std::error_code ignored;
     fs::remove_all(target, ignored);
+    *error = ec.value();
     return CodeForErrno(ec.value());
   }
   fs::remove_all(source, ec);
+  *error = ec.value();
   return ec ? kAccessDenied : 0;
 }
 
@@ -149,15 +166,31 @@ std::string TrashFolder() {
   return std::string(home != nullptr ? home : "") + "/.local/share/Trash";
 }
 
-bool TrashIsReachable() {
+namespace {
+
+// Whether the trash can take items; `error` receives why not.
+bool ReachTrash(int* error) {
   const std::string trash = TrashFolder();
-  std::error_code ec;
   for (const char* part : {"/files", "/info"}) {
-    fs::create_directories(trash + part, ec);
-    if (!fs::is_directory(trash + part, ec) || access((trash + part).c_str(), W_OK | X_OK) != 0)
+    std::error_code made, kind;
+    fs::create_directories(trash + part, made);
+    if (!fs::is_directory(trash + part, kind)) {
+      *error = made ? made.value() : (kind ? kind.value() : ENOTDIR);
       return false;
+    }
+    if (access((trash + part).c_str(), W_OK | X_OK) != 0) {
+      *error = errno;
+      return false;
+    }
   }
   return true;
+}
+
+}  // namespace
+
+bool TrashIsReachable() {
+  int error = 0;
+  return ReachTrash(&error);
 }
 
 namespace {
@@ -171,7 +204,11 @@ fs::path AbsoluteItem(const std::string& path, std::error_code& ec) {
 
 }  // namespace
 
-int MoveToTrash(const std::string& path, const std::string& restorePath, std::string* trashed) {
+int MoveToTrash(const std::string& path, const std::string& restorePath, std::string* trashed,
+                int* systemError) {
+  int ignored = 0;
+  int& error = systemError != nullptr ? *systemError : ignored;
+  error = 0;
   if (path.empty()) return kInvalidPath;
   std::error_code ec;
   const fs::path absolute = AbsoluteItem(path, ec);
@@ -181,22 +218,27 @@ int MoveToTrash(const std::string& path, const std::string& restorePath, std::st
   if (absolute == absolute.root_path()) return kRootFolder;
 
   struct stat st {};
-  if (lstat(absolute.c_str(), &st) != 0) return CodeForErrno(errno);
+  if (lstat(absolute.c_str(), &st) != 0) {
+    error = errno;
+    return CodeForErrno(error);
+  }
 
   const std::string trash = TrashFolder();
   if (IsWithin(fs::path(trash).lexically_normal(), absolute)) return kDestinationInsideSource;
-  if (!TrashIsReachable()) return kDestinationError;
+  if (!ReachTrash(&error)) return kDestinationError;
   chmod(trash.c_str(), 0700);
 
   int code = 0;
-  const std::string name = ReserveTrashName(trash, recorded.filename().string(), recorded, &code);
+  const std::string name =
+      ReserveTrashName(trash, recorded.filename().string(), recorded, &code, &error);
   if (name.empty()) return code;
   const std::string target = trash + "/files/" + name;
   const std::string info = trash + "/info/" + name + ".trashinfo";
 
   if (trashed != nullptr) *trashed = target;
   if (std::rename(absolute.c_str(), target.c_str()) == 0) return 0;
-  code = errno == EXDEV ? CopyThenRemove(absolute, target) : CodeForErrno(errno);
+  error = errno;
+  code = error == EXDEV ? CopyThenRemove(absolute, target, &error) : CodeForErrno(error);
   const bool inTrash = lstat(target.c_str(), &st) == 0;
   if (!inTrash) unlink(info.c_str());  // nothing of it reached the trash
   return code;

@@ -16,9 +16,12 @@ bool AnsiString_RecycleFile(const std::string& path, bool silent);
 // The failure code of moving `path` to the trash (0 on success). With a
 // `restorePath`, the item is recorded under that name and place instead of
 // its own: it was moved there from `restorePath` just before. `trashed`
-// receives where the item now lies in the trash.
+// receives where the item now lies in the trash, `systemError` the system's
+// error number of a failure (0 when the failure is not the system's). An
+// item whose name is too long for the trash's records lies there under a
+// shortened name.
 int MoveToTrash(const std::string& path, const std::string& restorePath = "",
-                std::string* trashed = nullptr);
+                std::string* trashed = nullptr, int* systemError = nullptr);
 
 // The message for a failure code of the recycle operation.
 std::string RecycleErrorMessage(int code);

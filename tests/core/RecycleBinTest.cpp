@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -79,6 +80,39 @@ TEST_F(RecycleBinTest, RefusesToTrashTheTrashOrTheRoot) {
   EXPECT_EQ(MoveToTrash(work_.Path()), 118);
   EXPECT_EQ(ReadFile(work_ / "keep"), "k");
   EXPECT_EQ(MoveToTrash("/"), 116);
+}
+
+// A name of 255 bytes has no room for ".trashinfo": it lies in the trash
+// cut short, its record keeping the whole path; clashes still get numbers.
+TEST_F(RecycleBinTest, LongNamesAreCutShortInTheTrash) {
+  const std::string name = std::string(251, 'n') + ".cdb";
+  for (const char* content : {"1", "2"}) {
+    WriteFile(work_ / name, content);
+    int error = -1;
+    ASSERT_EQ(MoveToTrash(work_ / name, "", nullptr, &error), 0) << content;
+    EXPECT_EQ(error, 0);
+    EXPECT_FALSE(Exists(work_ / name));
+  }
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Trash() + "/files"))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  const std::string cut = std::string(239 - 4, 'n');
+  ASSERT_EQ(names, (std::vector<std::string>{cut + ".2.cdb", cut + ".cdb"}));
+  EXPECT_EQ(ReadFile(Trash() + "/files/" + cut + ".2.cdb"), "2");
+  EXPECT_NE(Info(cut + ".cdb").find("Path=" + work_.Path() + "/" + name + "\n"), std::string::npos);
+}
+
+// A trash that cannot be made (a file where its folder should be) says why
+// in the system's words.
+TEST_F(RecycleBinTest, AnUnreachableTrashGivesTheSystemsReason) {
+  WriteFile(work_ / "not a folder", "");
+  ScopedEnv blocked("XDG_DATA_HOME", (work_.Path() + "/not a folder").c_str());
+  WriteFile(work_ / "x.cdb", "x");
+  int error = 0;
+  EXPECT_NE(MoveToTrash(work_ / "x.cdb", "", nullptr, &error), 0);
+  EXPECT_EQ(error, ENOTDIR);
+  EXPECT_EQ(ReadFile(work_ / "x.cdb"), "x");
 }
 
 TEST_F(RecycleBinTest, AcrossFileSystemsTheItemIsCopiedWhole) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "IniFile.h"
 #include "TestSupport.h"
@@ -32,8 +34,8 @@ class ScopedUmask {
 
 TEST(UniqueFilesTest, NewFilesAndFoldersTakeTheUmasksModes) {
   TempDir dir;
-  for (const auto& [mask, file, folder] :
-       std::vector<std::tuple<mode_t, int, int>>{{022, 0644, 0755}, {027, 0640, 0750}, {077, 0600, 0700}}) {
+  for (const auto& [mask, file, folder] : std::vector<std::tuple<mode_t, int, int>>{
+           {022, 0644, 0755}, {027, 0640, 0750}, {077, 0600, 0700}}) {
     ScopedUmask scoped(mask);
     std::string path;
     const int fd = CreateUniqueFile(dir / "data.cdb.", path);
@@ -64,6 +66,28 @@ TEST(UniqueFilesTest, NamesAreNeverTakenTwice) {
     ASSERT_GE(fd, 0);
     close(fd);
     EXPECT_TRUE(names.insert(path).second) << path;
+  }
+}
+
+// A temporary name beside a file of a long name fits in 255 bytes: the
+// name is cut short, never inside a UTF-8 character.
+TEST(UniqueFilesTest, LongStemsAreCutShortToFit) {
+  TempDir dir;
+  const std::string accented = "\xc3\xa9";  // two bytes
+  for (const auto& [name, keptBytes] : std::vector<std::pair<std::string, std::size_t>>{
+           {std::string(255, 'a') + ".", 249},
+           {std::string(248, 'b') + accented + "c.", 248},  // not between the two bytes
+           {std::string(6, 'd'), 6}}) {
+    SCOPED_TRACE(name.size());
+    std::string path;
+    const int fd = CreateUniqueFile(dir / name, path);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    close(fd);
+    const std::string made = path.substr(dir.Path().size() + 1);
+    EXPECT_EQ(made.size(), keptBytes + 6);
+    EXPECT_EQ(made.substr(0, keptBytes), name.substr(0, keptBytes));
+    ASSERT_TRUE(CreateUniqueFolder(dir / name, path));
+    EXPECT_LE(path.size() - dir.Path().size() - 1, 255u);
   }
 }
 
