@@ -370,9 +370,14 @@ bool TJPEGImage_SaveToFile(TJPEGImage* picture, const std::string& fileName) {
     if (picture == nullptr) return "source TJPEGImage is undefined!!!";
     if (picture->data.isEmpty()) return "the JPEG picture holds no compressed image";
     QSaveFile file(FileName(fileName));
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(picture->data) != picture->data.size() ||
-        !file.commit())
-      return fileName + ": " + file.errorString().toStdString();
+        !file.commit()) {
+      const int error = errno;  // the system's reason, for the caller to report
+      std::string why = fileName + ": " + file.errorString().toStdString();
+      errno = error;
+      return why;
+    }
     return std::nullopt;
   });
 }

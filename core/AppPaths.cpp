@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -123,7 +124,9 @@ std::string RemoveExtension(const std::string& path) {
 }
 
 bool MakeFolders(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return std::filesystem::is_directory(folder, ec);
+  std::error_code made, kind;
+  std::filesystem::create_directories(folder, made);
+  if (std::filesystem::is_directory(folder, kind)) return true;
+  errno = made ? made.value() : (kind ? kind.value() : ENOTDIR);
+  return false;
 }

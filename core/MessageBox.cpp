@@ -16,6 +16,11 @@ MessageBoxProvider*& Installed() {
   return provider;
 }
 
+HeldErrorBoxes*& HeldOnThisThread() {
+  thread_local HeldErrorBoxes* held = nullptr;
+  return held;
+}
+
 }  // namespace
 
 HeadlessMessageBoxProvider::HeadlessMessageBoxProvider(int answer)
@@ -45,7 +50,25 @@ MessageBoxProvider* SetMessageBoxProvider(MessageBoxProvider* provider) {
   return previous;
 }
 
+HeldErrorBoxes::HeldErrorBoxes() : outer_(HeldOnThisThread()) {
+  HeldOnThisThread() = this;
+}
+
+HeldErrorBoxes::~HeldErrorBoxes() {
+  HeldOnThisThread() = outer_;
+}
+
+void HeldErrorBoxes::Hold(const std::string& text) {
+  if (count_++ == 0) first_ = text;
+}
+
 void ShowErrorBox(const std::string& text, const std::string& caption) {
+  if (HeldErrorBoxes* held = HeldOnThisThread()) {
+    const int error = errno;  // the failure's number stays for its reporter
+    held->Hold(text);
+    errno = error;
+    return;
+  }
   CurrentMessageBoxProvider().ShowError(text, caption);
 }
 

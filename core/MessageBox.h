@@ -54,6 +54,28 @@ class ScopedMessageBoxProvider {
   MessageBoxProvider* previous_;
 };
 
+// While one lives, the error boxes asked for on its thread are held back
+// instead of shown, for its owner to report what went wrong once: a run
+// that cannot write a thousand files says so in one message, not in a
+// thousand boxes. Questions are asked as ever. They nest; the innermost holds.
+class HeldErrorBoxes {
+ public:
+  HeldErrorBoxes();
+  ~HeldErrorBoxes();
+  HeldErrorBoxes(const HeldErrorBoxes&) = delete;
+  HeldErrorBoxes& operator=(const HeldErrorBoxes&) = delete;
+
+  void Hold(const std::string& text);
+  int Count() const { return count_; }
+  // The text of the first box held.
+  const std::string& First() const { return first_; }
+
+ private:
+  HeldErrorBoxes* outer_;
+  int count_ = 0;
+  std::string first_;
+};
+
 void ShowErrorBox(const std::string& text, const std::string& caption);
 int AskYesNo(const std::string& text, const std::string& caption);
 

@@ -249,6 +249,7 @@ bool BitmapImageClass::LoadFromFile(const std::string& fileName) {
 
 bool BitmapImageClass::SaveToFile(const std::string& fileName, bool withMetaData) {
   LogMessage("entering BitmapImageClass::SaveToFile(" + fileName + ")...");
+  // A failure keeps its error number (errno) for the caller to report.
   auto exitWith = [&](bool ok) {
     LogMessage(std::string("exiting  BitmapImageClass::SaveToFile(") +
                (ok ? "SUCCESS" : "FAILURE") + ")...");
@@ -266,15 +267,19 @@ bool BitmapImageClass::SaveToFile(const std::string& fileName, bool withMetaData
   std::string temp;
   int fd = CreateUniqueFile(fileName + ".", temp);
   if (fd < 0) {
+    const int error = errno;
     LogMessage("ERROR: CreateFileA() - invalid handle value!!!");
     ShowErrorBox("Unable to save file \"" + fileName + "\"!!!", kSaveCaption);
+    errno = error;
     return exitWith(false);
   }
 
   auto fail = [&](const std::string& error) {
+    const int number = errno;
     LogMessage("ERROR: " + error);
     if (close(fd) != 0) LogMessage("ERROR: unable to close FileHandle!!!");
     unlink(temp.c_str());
+    errno = number;
     return exitWith(false);
   };
   auto put = [&](const void* data, std::size_t n, const char* unable, const char* incomplete) {
@@ -321,14 +326,18 @@ bool BitmapImageClass::SaveToFile(const std::string& fileName, bool withMetaData
     return fail(*e);
 
   if (close(fd) != 0) {
+    const int error = errno;
     LogMessage("ERROR: unable to close FileHandle!!!");
     unlink(temp.c_str());
+    errno = error;
     return exitWith(false);
   }
   if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
+    const int error = errno;
     unlink(temp.c_str());
     LogMessage("ERROR: CreateFileA() - invalid handle value!!!");
     ShowErrorBox("Unable to save file \"" + fileName + "\"!!!", kSaveCaption);
+    errno = error;
     return exitWith(false);
   }
   return exitWith(true);

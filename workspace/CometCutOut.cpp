@@ -1,5 +1,7 @@
 #include "CometCutOut.h"
 
+#include <cerrno>
+
 #include "BinaryImage.h"
 #include "CometDatabase.h"
 #include "CometImage.h"
@@ -8,15 +10,21 @@
 #include "ScoringWorkspace.h"
 
 bool MeasureFeatureComet(const BitmapImageClass& field, const FeatureRecord& f, WellRecord& well,
-                         CometRecord& entry, const std::string& folder, std::string& lastName) {
+                         CometRecord& entry, const std::string& folder, std::string& lastName,
+                         int* error) {
   bool ok = true;
+  auto failed = [&] {
+    if (error != nullptr && *error == 0) *error = errno;
+    ok = false;
+  };
   BinaryImageClass mask(f);
   CometImageClass comet(f.width, f.height);
   comet.Image->Copy(field, f.left, f.top);
   comet.Image->SetValueWhereNonZero(mask.image, 0);
   comet.Image->RangeNonZeroGRAY(0, 255);
   const std::string name = NextThumbnailName(folder, lastName);
-  if (!comet.Image->SaveToFile(folder + name + ".bmp")) ok = false;
+  errno = 0;
+  if (!comet.Image->SaveToFile(folder + name + ".bmp")) failed();
 
   entry = CometRecord{};
   entry.Version = kDatabaseVersion;
@@ -35,6 +43,7 @@ bool MeasureFeatureComet(const BitmapImageClass& field, const FeatureRecord& f, 
   Zelcor_ComputeCometProbability(entry, f, well);
   CalibrateMetrics(entry.Metrics, well.ScaleX, well.ScaleY);
 
-  if (!SaveProfiledThumbnail(*comet.Image, folder + name + ".jpg")) ok = false;
+  errno = 0;
+  if (!SaveProfiledThumbnail(*comet.Image, folder + name + ".jpg")) failed();
   return ok;
 }

@@ -13,7 +13,8 @@
 // size, name N), finds its head, measures and calibrates it with the data
 // set's scale; and saves the comet with its profile plot as folder + N +
 // ".jpg" (quality 95). N is a fresh time-stamp name (see NextThumbnailName).
-// False when a thumbnail could not be written.
+// False when a thumbnail could not be written; `error`, when 0, then
+// receives the system's error number of the failed write (if it gave one).
 bool MeasureFeatureComet(const BitmapImageClass& field, const FeatureRecord& feature,
                          WellRecord& well, CometRecord& entry, const std::string& folder,
-                         std::string& lastName);
+                         std::string& lastName, int* error = nullptr);

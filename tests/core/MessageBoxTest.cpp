@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <sstream>
+#include <thread>
 
 #include "TestSupport.h"
 
@@ -51,6 +52,30 @@ TEST(MessageBoxTest, AnswersOtherThanYesCountAsNo) {
   } odd;
   ScopedMessageBoxProvider scoped(odd);
   EXPECT_EQ(AskYesNo("?", "?"), kIdNo);
+}
+
+// Error boxes asked for while boxes are held on this thread are counted and
+// kept back, with the failure's error number; questions, boxes of other
+// threads and boxes after the holder has gone are shown.
+TEST(MessageBoxTest, HeldBoxesAreKeptBackOnTheirThreadOnly) {
+  RecordingMessageBoxProvider boxes;
+  ScopedMessageBoxProvider scoped(boxes);
+  {
+    HeldErrorBoxes held;
+    errno = ENOSPC;
+    ShowErrorBox("Unable to save file \"a.bmp\"!!!", "BitmapImageClass::SaveToFile()");
+    EXPECT_EQ(errno, ENOSPC);
+    ShowErrorBox("Unable to save file \"b.bmp\"!!!", "BitmapImageClass::SaveToFile()");
+    EXPECT_EQ(AskYesNo("Overwrite existing data?", "r/"), kIdNo);
+    std::thread([] { ShowErrorBox("elsewhere", "other thread"); }).join();
+    EXPECT_EQ(held.Count(), 2);
+    EXPECT_EQ(held.First(), "Unable to save file \"a.bmp\"!!!");
+  }
+  ShowErrorBox("after", "shown");
+  ASSERT_EQ(boxes.Boxes().size(), 3u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Overwrite existing data?");
+  EXPECT_EQ(boxes.Boxes()[1].text, "elsewhere");
+  EXPECT_EQ(boxes.Boxes()[2].text, "after");
 }
 
 }  // namespace
