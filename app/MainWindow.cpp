@@ -498,14 +498,12 @@ void TMainApplicationForm::LoadSelectedImage() {
   if (LoadImageIntoWorkspace(fileName_)) {
     const bool read = workspace_.LoadDataSet();
     BindDataSet(false);
-    if (read) {
+    if (read)
       FillWellGUI(workspace_.DataSetPath());
-      // What the file could not give (cut off, or past one image's limit).
-      if (!workspace_.Message().empty()) ShowStatusText(workspace_.Message());
-    } else {
-      if (!workspace_.Message().empty()) ShowStatusText(workspace_.Message());
+    else
       ClearReviewPictures();
-    }
+    // Why the data set was not taken, or that it was put back first.
+    if (!workspace_.Message().empty()) ShowStatusText(workspace_.Message());
   } else {
     edits_.Detach();
     UpdateUndoCommands();
@@ -745,11 +743,13 @@ void TMainApplicationForm::ScoreFolderImages(Sender sender) {
 void TMainApplicationForm::ScoringFinished() {
   const std::vector<ImageScoreReport>& reports = runner_->Reports();
   int started = 0;
-  std::string failures;
+  std::string failures, warnings;  // one line per image
   for (const ImageScoreReport& r : reports) {
     started += r.started ? 1 : 0;
     if (r.started && r.outcome == ScoreOutcome::kFailed)
       failures += FileNameOf(r.imagePath) + ": " + r.message + "\n";
+    else if (r.outcome == ScoreOutcome::kScored && !r.message.empty())
+      warnings += FileNameOf(r.imagePath) + ": " + r.message + "\n";
   }
   const int total = static_cast<int>(reports.size());
   const bool cancelled = run_.folder && started < total;
@@ -772,12 +772,16 @@ void TMainApplicationForm::ScoringFinished() {
   } else if (!run_.folder && !failures.empty()) {
     ShowStatusText(reports[0].message);
     word = "FAILURE";
+  } else if (!run_.folder && !warnings.empty()) {
+    ShowStatusText(reports[0].message);
   } else {
     ShowStatusText(ProcessedText(run_.name, runner_->Seconds()));
   }
-  if (!failures.empty()) {
-    failures.pop_back();
-    ShowErrorBox(failures, run_.folder ? "Score All Images in Folder" : "Score Image using Cutoff");
+  // What went wrong, and what was scored all the same but needs telling
+  // (old results the trash could not take), in one box.
+  if (std::string told = failures + warnings; !told.empty()) {
+    told.pop_back();
+    ShowErrorBox(told, run_.folder ? "Score All Images in Folder" : "Score Image using Cutoff");
   }
   LogMessage("exiting  " + kForm + "ScoreUsingCutoffMenuItemClick(" + word + ")...");
 }

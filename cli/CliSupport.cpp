@@ -9,6 +9,7 @@
 #include "AppPaths.h"
 #include "DataSets.h"
 #include "ImagePaths.h"
+#include "StagingFolders.h"
 #include "SystemInfo.h"
 
 bool Arguments::Has(const std::string& name) const {
@@ -98,6 +99,7 @@ std::optional<std::string> LoadDataSetOf(const std::string& path, WellRecord& we
   }
   name = FileNameOf(path);
   if (!FileExists(path)) return path + ": no such file or folder";
+  if (std::string note; RestoreInterruptedResults(path, note)) Warn(note);
   if (!FileExists(DataSetPathOf(path))) return path + ": no results yet (score it first)";
   std::string why;
   if (!LoadImageDataSet(path, well, &why)) return path + ": " + why;

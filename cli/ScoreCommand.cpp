@@ -50,7 +50,7 @@ void PrintReport(const ImageScoreReport& r) {
       break;
   }
   std::fflush(stdout);
-  if (r.outcome == ScoreOutcome::kScored && !r.message.empty())
+  if (r.outcome != ScoreOutcome::kFailed && !r.message.empty())
     std::fprintf(stderr, "%s: warning: %s\n", name.c_str(), r.message.c_str());
 }
 

@@ -9,6 +9,7 @@
 #include "DataSetPlace.h"
 #include "EventLog.h"
 #include "ImagePaths.h"
+#include "StagingFolders.h"
 #include "SystemInfo.h"
 
 void MakeFreshDataSet(WellRecord& well, const std::string& wellName) {
@@ -61,13 +62,19 @@ bool HoldsOwnResults(const std::string& imagePath, std::string* why) {
 bool LoadImageDataSet(const std::string& imagePath, WellRecord& well, std::string* why) {
   const std::string path = DataSetPathOf(imagePath);
   well.Comets.reset();
+  std::string restored;
+  RestoreInterruptedResults(imagePath, restored);
+  if (why != nullptr) *why = restored;
+  auto say = [&](const std::string& text) {
+    if (why != nullptr) *why = restored.empty() ? text : restored + "; " + text;
+  };
   if (FileExists(path)) {
     if (std::string reason; !Zelcor_ReadFromDB(path, well, &reason)) {
-      if (why != nullptr) *why = "its results in " + path + " cannot be read: " + reason;
+      say("its results in " + path + " cannot be read: " + reason);
     } else if (!DataSetBelongsTo(WellNameOf(well), imagePath)) {
       const std::string text = ForeignResultsText(imagePath, WellNameOf(well));
       LogMessage("ERROR: " + text + "!!!");
-      if (why != nullptr) *why = text;
+      say(text);
       well.Comets.reset();
     } else {
       // The statistics are counted again from the comets: a file written
@@ -117,6 +124,9 @@ void BuildImagesSummary(const std::vector<std::string>& images, WellRecord& well
     const std::string& image = images[index];
     const std::string path = DataSetPathOf(image);
     const std::vector<std::string>& sharing = sharingAll[index];
+    if (std::string restored;
+        sharing.empty() && RestoreInterruptedResults(image, restored) && notes != nullptr)
+      notes->push_back(restored);
     WellRecord scratch;
     std::string reason;
     if (!sharing.empty()) {

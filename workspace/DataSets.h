@@ -15,6 +15,8 @@ void MakeFreshDataSet(WellRecord& well, const std::string& wellName);
 // this image's results, else a fresh one named after the image file. True
 // when it was read from disk; when a ".cdb" was there but not taken, `why`
 // says why (unreadable, or the results of another image of the same name).
+// Results that a killed run left aside are put back first (see
+// RestoreInterruptedResults), and `why` says so.
 bool LoadImageDataSet(const std::string& imagePath, WellRecord& well, std::string* why = nullptr);
 
 // The name of the other image whose results stand in this image's result
@@ -38,9 +40,10 @@ std::string ShortfallText(const std::string& dataSetPath, const WellRecord& well
 // The folder summary: every image's comets appended in folder order, as
 // many as there are, then the statistics. `progress` hears of each image.
 // Images that would share a result folder, unreadable data sets and data
-// sets of other images are not counted; `notes` receives why, and also
-// names data sets cut off or holding more comets than one image's may
-// (only those read are counted).
+// sets of other images are not counted; `notes` receives why, names data
+// sets cut off or holding more comets than one image's may (only those
+// read are counted), and names the images whose results a killed run left
+// aside and were put back.
 void BuildFolderSummary(const std::string& folder, WellRecord& well,
                         const std::function<void(int done, int total)>& progress = {},
                         std::vector<std::string>* notes = nullptr);

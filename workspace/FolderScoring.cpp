@@ -22,7 +22,12 @@ ImageScoreReport ScoreImage(const std::string& imagePath, const ScoreRequest& re
   ImageScoreReport report;
   const bool loaded = workspace.SelectImage(imagePath);
   if (loaded && workspace.RotateImage(request.rotation)) {
+    // What loading said (results put back, a data set not taken) comes
+    // before what the scoring says.
+    const std::string loadNote = workspace.Message();
     report = ScoreSelected(workspace, request, ask);
+    if (!loadNote.empty())
+      report.message = loadNote + (report.message.empty() ? "" : "; " + report.message);
   } else {
     report.imagePath = imagePath;
     report.started = true;

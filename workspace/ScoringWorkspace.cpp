@@ -1,5 +1,6 @@
 #include "ScoringWorkspace.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,11 +58,14 @@ struct ScoringWorkspace::Run {
   bool limitLogged = false;
   std::string lastName;
   bool ok = true;
-  int error = 0;  // the system's error number of the first failed write
+  int error = 0;         // the system's error number of the first failed write that gave one
+  int failedComets = 0;  // comets whose thumbnails could not all be written
+  HeldErrorBoxes boxes;  // the writers' boxes: the run reports its failures once
 
-  // A write failed: keeps the first failure's error number.
-  void WriteFailed() {
-    if (ok) error = errno;
+  // A comet's thumbnails failed, for the reason its error number gives.
+  void WriteFailed(int number) {
+    if (error == 0) error = number;
+    ++failedComets;
     ok = false;
   }
 };
@@ -157,12 +161,17 @@ bool ScoringWorkspace::RotateImage(int degrees) {
 
 // Paths, the question about existing results, and their removal.
 bool ScoringWorkspace::BeginRun(const char* name, bool ask, const char* declinedWord, Run& run) {
+  message_.clear();  // what the load said was said then
   run.resultFolder = ResultFolderOf(imagePath_);
   if (image_ == nullptr) {
     message_ = "no image is selected";
     return false;
   }
   const std::string folder = run.resultFolder.substr(0, run.resultFolder.size() - 1);
+  // A run killed while it swapped results left none in place: the newer
+  // complete set goes back first, so that it is asked about like any other.
+  if (std::string note; RestoreInterruptedResults(imagePath_, note))
+    message_ += (message_.empty() ? "" : "; ") + note;
   // Never score into, or over, the results of another image.
   const std::vector<std::string> sharing = ImagesSharingResultsWith(imagePath_);
   const std::string owner = sharing.empty() ? OwnerOfForeignResults(imagePath_) : std::string();
@@ -209,8 +218,9 @@ void ScoringWorkspace::ScoreComet(Run& run, const FeatureRecord& f, bool widenLi
     return;
   }
   CometRecord& entry = well_.Comets[run.count];
-  errno = 0;  // a failure that is not the system's names no error
-  if (!MeasureFeatureComet(*image_, f, well_, entry, run.staging, run.lastName)) run.WriteFailed();
+  int error = 0;
+  if (!MeasureFeatureComet(*image_, f, well_, entry, run.staging, run.lastName, &error))
+    run.WriteFailed(error);
   if (widenLimits) {
     const float area = entry.Metrics[kCometArea], height = entry.Metrics[kCometHeight];
     if (well_.MinCometArea > area) well_.MinCometArea = area;
@@ -236,35 +246,23 @@ ScoreOutcome ScoringWorkspace::FinishRun(const char* name, Run& run) {
   const bool second = Zelcor_WriteToDB(staged, well_);
   const int writeError = first ? errno : firstError;
   const std::string folder = run.resultFolder.substr(0, run.resultFolder.size() - 1);
-  if (!first || !second) {
+  if (!run.ok) {
+    // One message for every comet that failed, whatever else failed after.
+    message_ = "the thumbnails of " + std::to_string(run.failedComets) + " of " +
+               std::to_string(run.count) + " comets could not be written" + Because(run.error);
+  } else if (!first || !second) {
     run.ok = false;
     message_ = "cannot write the data set " + dataSetPath_ + Because(writeError);
-  } else if (!run.ok) {
-    message_ = "some comet thumbnails could not be written for " + folder + Because(run.error);
-  } else if (std::string aside, error; run.replace && !SetResultsAside(folder, aside, error)) {
-    run.ok = false;
-    message_ = "cannot replace the old results: " + error;
-  } else if (std::rename(run.staging.c_str(), folder.c_str()) != 0) {
-    const int renameError = errno;
-    run.ok = false;
-    message_ = "cannot put the new results in place at " + folder + Because(renameError);
-    if (!aside.empty() && !PutResultsBack(aside, folder)) {
-      // Neither is in place: both stay where they are, and the user is told.
-      message_ += "; the new results are in " + run.staging + ", the old ones in " + aside;
-      LogMessage("ERROR: " + message_ + "!!!");
-      run.staging.clear();
-    }
   } else {
-    ForgetStagingMarker(folder);
-    // The swap is done: the old results go to the trash under their name.
-    if (!aside.empty() && !TrashResultsSetAside(aside, run.resultFolder))
-      LogMessage("ERROR: the old results stay in " + aside + "!!!");
+    PutNewResultsInPlace(run, folder);
   }
   if (!run.ok && !run.staging.empty()) {
     LogMessage("ERROR: " + message_ + "; the previous results are kept!!!");
     std::error_code ec;
     std::filesystem::remove_all(run.staging, ec);
   }
+  if (run.ok && run.boxes.Count() > 0)  // a failure the run did not count
+    message_ += (message_.empty() ? "" : "; ") + run.boxes.First();
   // The data set in memory follows what is on disk: on failure the old one.
   if (!run.ok) {
     const std::string keep = message_;
@@ -273,6 +271,58 @@ ScoreOutcome ScoringWorkspace::FinishRun(const char* name, Run& run) {
   }
   LogMessage("exiting  " + kForm + name + "(" + (run.ok ? "SUCCESS" : "FAILURE") + ")...");
   return run.ok ? ScoreOutcome::kScored : ScoreOutcome::kFailed;
+}
+
+// The swap: the old results (if any) aside by one rename, the new ones in
+// their place by another, the old ones to the trash. Another run that put
+// its results in place, or set them aside, meanwhile keeps the image.
+void ScoringWorkspace::PutNewResultsInPlace(Run& run, const std::string& folder) {
+  auto collided = [&] {
+    run.ok = false;
+    message_ = AnotherRunText(imagePath_);
+  };
+  std::string aside, error;
+  struct stat st {};
+  const bool there = lstat(folder.c_str(), &st) == 0;
+  if (there != run.replace && (there || AnotherRunIsScoring(folder))) {
+    // Results appeared that this run was not allowed to replace, or the old
+    // ones were taken away by another run that is putting its own in place.
+    collided();
+    return;
+  }
+  if (there && !SetResultsAside(folder, aside, error)) {
+    const int failure = errno;
+    if (failure == ENOENT && AnotherRunIsScoring(folder)) return collided();
+    run.ok = false;
+    message_ = "cannot replace the old results: " + error;
+    return;
+  }
+  if (std::rename(run.staging.c_str(), folder.c_str()) != 0) {
+    const int renameError = errno;
+    if (renameError == ENOTEMPTY || renameError == EEXIST) {
+      // Another run put its results in place after these were set aside:
+      // they are older than that run's, and go as replaced results go.
+      if (!aside.empty()) {
+        std::string note;
+        DisposeOfResultsSetAside(aside, folder, note);
+      }
+      return collided();
+    }
+    run.ok = false;
+    message_ = "cannot put the new results in place at " + folder + Because(renameError);
+    if (!aside.empty() && !PutResultsBack(aside, folder)) {
+      // Neither is in place: both stay where they are, and the user is told.
+      message_ += "; the new results are in " + run.staging + ", the old ones in " + aside;
+      LogMessage("ERROR: " + message_ + "!!!");
+      run.staging.clear();
+    }
+    return;
+  }
+  ForgetStagingMarker(folder);
+  // The swap is done: the old results go to the trash under their name.
+  std::string note;
+  if (!aside.empty() && (DisposeOfResultsSetAside(aside, run.resultFolder, note), !note.empty()))
+    message_ += (message_.empty() ? "" : "; ") + note;
 }
 
 ScoreOutcome ScoringWorkspace::ScoreSelectedImageUsingCutoff(std::uint8_t cutoff, bool ask) {

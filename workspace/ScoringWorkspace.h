@@ -91,6 +91,7 @@ class ScoringWorkspace {
   bool BeginRun(const char* name, bool ask, const char* declinedWord, Run& run);
   void ScoreComet(Run& run, const FeatureRecord& feature, bool widenLimits);
   ScoreOutcome FinishRun(const char* name, Run& run);
+  void PutNewResultsInPlace(Run& run, const std::string& folder);
 
   std::string imagePath_;
   std::string dataSetPath_;

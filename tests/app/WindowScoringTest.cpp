@@ -1,5 +1,8 @@
 // Scoring from the window: the results against the command line's, the
 // questions, cancelling, errors and the border rule.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -13,6 +16,7 @@
 #include "ImagePaths.h"
 #include "ProgressPanelWidget.h"
 #include "ScoringRunner.h"
+#include "SystemInfo.h"
 #include "WindowFixture.h"
 #include "WorkspaceTestUtil.h"
 
@@ -434,6 +438,83 @@ TEST(InterfaceThreadBoxesTest, AWorkerWaitsForTheAnswerShownOnTheInterfaceThread
   ASSERT_EQ(shown.Boxes().size(), 3u);
   EXPECT_EQ(shown.onInterfaceThread, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(shown.Boxes()[1].text, "failed");
+}
+
+// Results that a run killed between its two renames left aside go back in
+// place when the window loads the folder or the image, and the status bar
+// says so.
+TEST_F(WindowScoringTest, LoadingPutsResultsOfAnInterruptedRunBack) {
+  const std::vector<std::string> fields = MakeFields(images_.Path(), 2, 320, 240);
+  ASSERT_EQ(Cli("score '" + images_.Path() + "' --cutoff 40"), 0);
+  const std::uint32_t comets = ReadDataSet(DataSetPathOf(fields[1])).CometCount;
+  ASSERT_GT(comets, 0u);
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  auto interrupt = [&](const std::string& field) {
+    const std::string results = RemoveExtension(field);
+    fs::rename(results, results + ".scoring-Aside1");
+    WriteFile(results + ".scoring-Aside1/.strandex-staging",
+              std::to_string(gone) + " " + GetComputerNameString() + "\n");
+  };
+  interrupt(fields[0]);
+  auto window = Start();
+  window->OpenFolder(images_.Path());
+  EXPECT_EQ(window->StatusText(),
+            "the results of field0.png were restored from an interrupted run");
+  EXPECT_TRUE(Exists(DataSetPathOf(fields[0])));
+
+  interrupt(fields[1]);
+  ASSERT_TRUE(window->DirTreeView()->SelectImageNamed("field1.bmp"));
+  EXPECT_EQ(window->StatusText(),
+            "the results of field1.bmp were restored from an interrupted run");
+  EXPECT_EQ(window->Workspace().DataSet().CometCount, comets);
+  EXPECT_FALSE(Exists(RemoveExtension(fields[1]) + ".scoring-Aside1"));
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// What went wrong for many comets, or with the replaced results, is told
+// in one box with its reason, never in one box per comet.
+TEST_F(WindowScoringTest, WriteFailuresAreToldOnceWithTheirReason) {
+  const std::vector<std::string> fields = MakeFields(images_.Path(), 1);
+  auto window = Start({fields[0]});
+  window->DirTreeView()->SelectImage(0);
+  Score(*window);
+  const std::uint32_t comets = window->Workspace().DataSet().CometCount;
+  ASSERT_GT(comets, 1u);
+  ASSERT_TRUE(boxes_.Boxes().empty());
+
+  // Files may grow no larger than 100 bytes: no thumbnail can be written.
+  boxes_.ScriptAnswers({kIdYes});
+  {
+    ScopedFileSizeLimit limit(100);
+    window->Command("ScoreUsingCutoffButton")->trigger();
+    window->WaitForScoring();
+  }
+  ASSERT_EQ(boxes_.Boxes().size(), 2u);  // the question, then the one report
+  EXPECT_EQ(boxes_.Boxes()[1].caption, "Score Image using Cutoff");
+  EXPECT_EQ(boxes_.Boxes()[1].text, "field0.png: the thumbnails of " + std::to_string(comets) +
+                                        " of " + std::to_string(comets) +
+                                        " comets could not be written: file too large");
+  EXPECT_EQ(ReadDataSet(DataSetPathOf(fields[0])).CometCount, comets);
+
+  // A trash that cannot take the replaced results (a file stands where it
+  // should be): the new results are in place, the old ones are deleted, and
+  // the box and the status bar say so.
+  WriteFile(home_ / "no trash", "");
+  ScopedEnv blocked("XDG_DATA_HOME", (home_.Path() + "/no trash").c_str());
+  boxes_.ScriptAnswers({kIdYes});
+  Score(*window, 60);
+  ASSERT_EQ(boxes_.Boxes().size(), 4u);
+  const std::string told =
+      "the old results of field0 could not be moved to the trash (not a directory); they were "
+      "deleted";
+  EXPECT_EQ(boxes_.Boxes()[3].text, "field0.png: " + told);
+  EXPECT_EQ(window->StatusText(), told);
+  EXPECT_EQ(ReadDataSet(DataSetPathOf(fields[0])).CometCount,
+            window->Workspace().DataSet().CometCount);
+  for (const auto& e : fs::directory_iterator(images_.Path()))
+    EXPECT_EQ(e.path().filename().string().find(".scoring-"), std::string::npos) << e.path();
 }
 
 }  // namespace

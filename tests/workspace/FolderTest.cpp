@@ -50,12 +50,13 @@ TEST_F(FolderTest, ImagesAreListedByTypeThenName) {
                            "f.tif", "a.TIFF", "e.tiff", "g.tif.txt"})
     WriteFile(dir_ / name, "x");
   // Folders are never images, whatever their names.
-  for (const char* folder : {"z", "e.png", "z.scoring-Ab12Cd"}) fs::create_directories(dir_ / folder);
+  for (const char* folder : {"z", "e.png", "z.scoring-Ab12Cd"})
+    fs::create_directories(dir_ / folder);
   const auto images = ListFolderImages(dir_.Path());
   std::vector<std::string> names;
   for (const auto& p : images) names.push_back(p.substr(dir_.Path().size() + 1));
-  EXPECT_EQ(names, (std::vector<std::string>{"z.bmp", "a.PNG", "b.png", "b.JPEG", "c.jpg",
-                                             "d.jpeg", "a.TIFF", "e.tiff", "f.tif"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"z.bmp", "a.PNG", "b.png", "b.JPEG", "c.jpg", "d.jpeg",
+                                             "a.TIFF", "e.tiff", "f.tif"}));
   EXPECT_EQ(ResultFolderOf("/x/img01.jpg"), "/x/img01/");
   EXPECT_EQ(DataSetPathOf("/x/img01.jpg"), "/x/img01/img01.cdb");
   EXPECT_EQ(DataSetPathOf("/x/img.tif"), "/x/img/img.cdb");
@@ -126,7 +127,8 @@ TEST_F(FolderTest, SummaryAddsTheImagesUp) {
 }  // namespace
 
 TEST_F(FolderTest, ImagesOfOneNameShareAResultFolder) {
-  for (const char* name : {"slide.png", "slide.JPG", "slide.jpeg", "slides.png", "Slide.bmp", "x.png"})
+  for (const char* name :
+       {"slide.png", "slide.JPG", "slide.jpeg", "slides.png", "Slide.bmp", "x.png"})
     WriteFile(dir_ / name, "x");
   auto names = [&](const std::vector<std::string>& paths) {
     std::vector<std::string> out;
@@ -158,10 +160,10 @@ TEST_F(FolderTest, DataSetsBelongToTheImageTheyName) {
   };
   for (const Case& c : std::vector<Case>{
            {"slide.png", "/f/slide.png", true},
-           {"SLIDE.PNG", "/f/slide.png", true},     // stored by a system that ignores case
-           {"", "/f/slide.png", true},              // no name stored
-           {"old.png", "/f/slide.png", true},       // image and results renamed together
-           {"slide.jpg", "/f/slide.png", false},    // the other image of the pair
+           {"SLIDE.PNG", "/f/slide.png", true},   // stored by a system that ignores case
+           {"", "/f/slide.png", true},            // no name stored
+           {"old.png", "/f/slide.png", true},     // image and results renamed together
+           {"slide.jpg", "/f/slide.png", false},  // the other image of the pair
            {"slide.jpeg", "/f/slide.JPG", false},
            {cut, "/f/" + longName + ".png", true},  // stored cut short
            {cut.substr(0, 45) + ".j", "/f/" + cut.substr(0, 45) + ".png", false},
@@ -180,4 +182,19 @@ TEST_F(FolderTest, StagingFolderNames) {
            {"field_004.scoring-Ab3-Z9", false},
        })
     EXPECT_EQ(IsStagingFolderName(name), staging) << name;
+
+  // Names that fit keep the form every earlier run used; longer ones are
+  // cut short with a tag of the whole name, so that two that start alike
+  // stay apart, and still have the form of a staging folder.
+  EXPECT_EQ(StagingPrefixOf("field_004"), "field_004.scoring-");
+  EXPECT_EQ(StagingPrefixOf(std::string(240, 'x')), std::string(240, 'x') + ".scoring-");
+  const std::string a = std::string(240, 'x') + "a", b = std::string(240, 'x') + "b";
+  for (const std::string& name : {a, b, std::string(251, 'y')}) {
+    const std::string prefix = StagingPrefixOf(name);
+    EXPECT_EQ(prefix.size() + 6, 255u) << prefix;
+    EXPECT_EQ(prefix.compare(0, 231, name, 0, 231), 0) << prefix;
+    EXPECT_TRUE(IsStagingFolderName(prefix + "Ab3xZ9")) << prefix;
+    EXPECT_EQ(StagingPrefixOf(name), prefix);  // the same in every run
+  }
+  EXPECT_NE(StagingPrefixOf(a), StagingPrefixOf(b));
 }
