@@ -256,7 +256,12 @@ std::string RestoredResultsText(const std::string& imagePath) {
 bool RestoreInterruptedResults(const std::string& imagePath, std::string& note) {
   const std::string result = ResultFolderOf(imagePath);
   const std::string resultFolder = result.substr(0, result.size() - 1);
-  if (PathTaken(resultFolder)) return false;
+  if (PathTaken(resultFolder)) {
+    // A run killed just before or after its renames left its marker in them.
+    if (FileExists(resultFolder + "/" + kMarker) && MarkerIsStale(resultFolder + "/" + kMarker))
+      ForgetStagingMarker(resultFolder);
+    return false;
+  }
   std::string newest;
   fs::file_time_type newestWritten{};
   std::vector<std::pair<std::string, fs::file_time_type>> complete;

@@ -57,8 +57,9 @@ void RemoveStaleStagingFolders(const std::string& resultFolder);
 // complete set of results of the image (its ".cdb" reads, names the image
 // and every thumbnail it lists is there) among the staging folders of runs
 // no longer alive goes back in place, and older complete sets go as
-// replaced results go. Nothing is touched while the result folder exists or
-// when no set is complete. True when results were put back; `note` then
+// replaced results go. Nothing else is touched while the result folder
+// exists (a marker a killed run left in it is dropped) or when no set is
+// complete. True when results were put back; `note` then
 // says so, and why older results were deleted for good if they were.
 bool RestoreInterruptedResults(const std::string& imagePath, std::string& note);
 

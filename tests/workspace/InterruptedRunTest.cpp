@@ -147,6 +147,22 @@ TEST_F(InterruptedRunTest, TheNewerCompleteResultsGoBackInPlace) {
   }
 }
 
+// A run killed just before setting the results aside, or just after moving
+// them in, left its marker in them: a gone run's marker is dropped on the
+// next load, a live run's stays.
+TEST_F(InterruptedRunTest, AGoneRunsMarkerInTheResultsIsDropped) {
+  ASSERT_EQ(Score().outcome, ScoreOutcome::kScored);
+  for (const auto& [pid, stays] : std::vector<std::pair<long, bool>>{
+           {static_cast<long>(getppid()), true}, {GonePid(), false}}) {
+    Mark(results_, pid);
+    ScoringWorkspace w;
+    ASSERT_TRUE(w.SelectImage(image_));
+    EXPECT_EQ(Exists(results_ + "/.strandex-staging"), stays) << pid;
+    EXPECT_EQ(w.Message(), "");
+    EXPECT_EQ(w.DataSet().CometCount, 3u);
+  }
+}
+
 // Two runs on one image: the one that finds its image's results taken aside
 // by a live run, or put in place by one, leaves the image to that run and
 // says so. Results removed by hand (no live run) are simply written anew.
