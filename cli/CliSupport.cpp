@@ -103,8 +103,7 @@ std::optional<std::string> LoadDataSetOf(const std::string& path, WellRecord& we
   if (!FileExists(DataSetPathOf(path))) return path + ": no results yet (score it first)";
   std::string why;
   if (!LoadImageDataSet(path, well, &why)) return path + ": " + why;
-  if (const std::string shortfall = ShortfallText(DataSetPathOf(path), well); !shortfall.empty())
-    Warn(shortfall);
+  if (!why.empty()) Warn(why);  // what the file could not give
   return std::nullopt;
 }
 

@@ -80,6 +80,8 @@ bool LoadImageDataSet(const std::string& imagePath, WellRecord& well, std::strin
       // The statistics are counted again from the comets: a file written
       // while a review window or filter preview hid some holds skewed ones.
       Zelcor_ComputeWellStatistics(well);
+      if (const std::string shortfall = ShortfallText(path, well); !shortfall.empty())
+        say(shortfall);
       return true;
     }
   }
@@ -118,14 +120,15 @@ void BuildImagesSummary(const std::vector<std::string>& images, WellRecord& well
     if (notes != nullptr) notes->push_back(text);
   };
   const std::vector<std::vector<std::string>> sharingAll = ResultFolderSharing(images);
+  const std::vector<bool> aside = ImagesWithResultsAside(images);
   std::set<std::string> reported;
   int done = 0;
   for (std::size_t index = 0; index < images.size(); ++index) {
     const std::string& image = images[index];
     const std::string path = DataSetPathOf(image);
     const std::vector<std::string>& sharing = sharingAll[index];
-    if (std::string restored;
-        sharing.empty() && RestoreInterruptedResults(image, restored) && notes != nullptr)
+    if (std::string restored; sharing.empty() && aside[index] &&
+                              RestoreInterruptedResults(image, restored) && notes != nullptr)
       notes->push_back(restored);
     WellRecord scratch;
     std::string reason;

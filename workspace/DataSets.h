@@ -16,7 +16,8 @@ void MakeFreshDataSet(WellRecord& well, const std::string& wellName);
 // when it was read from disk; when a ".cdb" was there but not taken, `why`
 // says why (unreadable, or the results of another image of the same name).
 // Results that a killed run left aside are put back first (see
-// RestoreInterruptedResults), and `why` says so.
+// RestoreInterruptedResults), and `why` says so; it also says what a file
+// read could not give (see ShortfallText).
 bool LoadImageDataSet(const std::string& imagePath, WellRecord& well, std::string* why = nullptr);
 
 // The name of the other image whose results stand in this image's result

@@ -134,7 +134,6 @@ bool ScoringWorkspace::LoadDataSet() {
   summary_ = false;
   std::string why;
   const bool read = LoadImageDataSet(imagePath_, well_, &why);
-  if (read) why = ShortfallText(dataSetPath_, well_);
   if (!why.empty()) message_ = why;
   return read;
 }

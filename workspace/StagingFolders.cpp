@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <unordered_map>
 
 #include "AppPaths.h"
 #include "CometDatabase.h"
@@ -293,6 +294,30 @@ bool RestoreInterruptedResults(const std::string& imagePath, std::string& note) 
     if (!why.empty()) note += "; " + why;
   }
   return true;
+}
+
+std::vector<bool> ImagesWithResultsAside(const std::vector<std::string>& images) {
+  // The staging-named entries of each folder, listed once.
+  std::unordered_map<std::string, std::vector<std::string>> staged;
+  std::vector<bool> aside(images.size(), false);
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const std::string result = ResultFolderOf(images[i]);
+    const std::string resultFolder = result.substr(0, result.size() - 1);
+    const std::string parent = FolderOf(resultFolder);
+    auto listed = staged.find(parent);
+    if (listed == staged.end()) {
+      listed = staged.emplace(parent, std::vector<std::string>()).first;
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(parent.empty() ? "." : parent, ec))
+        if (std::string name = entry.path().filename().string(); IsStagingFolderName(name))
+          listed->second.push_back(std::move(name));
+    }
+    if (listed->second.empty() || PathTaken(resultFolder)) continue;
+    const std::string prefix = StagingPrefixOf(FileNameOf(resultFolder));
+    for (const std::string& name : listed->second)
+      aside[i] = aside[i] || name.compare(0, prefix.size(), prefix) == 0;
+  }
+  return aside;
 }
 
 bool AnotherRunIsScoring(const std::string& resultFolder) {

@@ -63,6 +63,11 @@ void RemoveStaleStagingFolders(const std::string& resultFolder);
 // says so, and why older results were deleted for good if they were.
 bool RestoreInterruptedResults(const std::string& imagePath, std::string& note);
 
+// For each of `images`, whether RestoreInterruptedResults may find results
+// to put back: its result folder is missing and a staging folder of its
+// name stands beside it. One listing of each folder, however many images.
+std::vector<bool> ImagesWithResultsAside(const std::vector<std::string>& images);
+
 // The text saying that an image's results were put back.
 std::string RestoredResultsText(const std::string& imagePath);
 
