@@ -22,7 +22,10 @@ struct IniText {
   std::vector<std::string> lines;  // without their line ends
   std::string eol = "\r\n";        // the file's own line end; CR LF for a new file
   bool endsWithEol = true;
+  bool byteOrderMark = false;  // the file starts with UTF-8's, which is kept on writing
 };
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& s) {
   auto isBlank = [](unsigned char c) {
@@ -72,6 +75,12 @@ LoadResult Load(const std::string& path, IniText& text) {
   if (!in) return LoadResult::kMissing;
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (data.size() > IniFile::kMaxFileSize) return LoadResult::kTooLarge;  // grew meanwhile
+  // Editors that save as UTF-8 may put a byte-order mark before the first
+  // line; it is no part of that line.
+  if (data.rfind(kByteOrderMark, 0) == 0) {
+    text.byteOrderMark = true;
+    data.erase(0, sizeof kByteOrderMark - 1);
+  }
 
   auto firstNl = data.find('\n');
   text.eol = (firstNl != std::string::npos && firstNl > 0 && data[firstNl - 1] == '\r') ? "\r\n"
@@ -92,7 +101,7 @@ LoadResult Load(const std::string& path, IniText& text) {
 
 // Writes the whole text to a new file beside the old one and moves it in place.
 bool Save(const std::string& path, const IniText& text) {
-  std::string data;
+  std::string data = text.byteOrderMark ? kByteOrderMark : "";
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     data += text.lines[i];
     if (i + 1 < text.lines.size() || text.endsWithEol) data += text.eol;

@@ -8,7 +8,8 @@
 // sections and keys matched without regard to case, the first of duplicates
 // winning, lines starting with ';' ignored. Every write goes to the file at
 // once, keeps every other line as it stood, and replaces the file as a whole
-// (a crash mid-write leaves the old file). Files larger than
+// (a crash mid-write leaves the old file). A UTF-8 byte-order mark at the
+// start is skipped on reading and kept on writing. Files larger than
 // IniFile::kMaxFileSize are not read (every key reads as its default) and
 // never rewritten.
 class IniFile {

@@ -105,6 +105,35 @@ TEST_F(IniFileTest, WritesCreateTheFileAndKeepItsOwnLineEnds) {
   EXPECT_EQ(ReadFile(path_), "[main]\nA=1\nB=2\n");
 }
 
+// A byte-order mark, as editors that save UTF-8 may write, does not hide
+// the first section: writes go into it rather than into a second one.
+TEST_F(IniFileTest, ByteOrderMarkIsSkippedAndKept) {
+  struct Case {
+    const char* file;
+    const char* afterWrites;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF[main]\r\nThresholdBar=128\r\n",
+       "\xEF\xBB\xBF[main]\r\nThresholdBar=90\r\nMetricComboBox=3\r\n"},
+      {"\xEF\xBB\xBF[Main]\nThresholdBar=128",
+       "\xEF\xBB\xBF[Main]\nThresholdBar=90\nMetricComboBox=3\n"},
+      {"\xEF\xBB\xBF", "\xEF\xBB\xBF[main]\r\nThresholdBar=90\r\nMetricComboBox=3\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write(c.file);
+    IniFile ini(path_);
+    if (std::string(c.file).size() > 3) {
+      EXPECT_EQ(ini.ReadInteger("main", "ThresholdBar", -1), 128);
+      EXPECT_EQ(ReadProfileInt("main", "ThresholdBar", -1, path_), 128);
+    }
+    ASSERT_TRUE(ini.WriteInteger("main", "ThresholdBar", 90));
+    ASSERT_TRUE(ini.WriteInteger("main", "MetricComboBox", 3));
+    EXPECT_EQ(ReadFile(path_), c.afterWrites);
+    EXPECT_EQ(ini.ReadInteger("main", "ThresholdBar", -1), 90);
+  }
+}
+
 TEST_F(IniFileTest, GarbageIsReadWithoutHarmAndKeptOnWrite) {
   const char raw[] = "\x00\xff[\x01=\x02\n\n==\n[unterminated\n";
   const std::string garbage(raw, sizeof raw - 1);
