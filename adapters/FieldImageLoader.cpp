@@ -1,9 +1,14 @@
 #include "FieldImageLoader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <optional>
 
 #include "EventLog.h"
+#include "ImageFileChecks.h"
 #include "ToolkitWrappers.h"
 #include "WorkspaceRaster.h"
 
@@ -47,12 +52,51 @@ bool Decode(const std::string& path, TBitmap* bitmap, std::string& why) {
   return false;
 }
 
+std::optional<ImageFileKind> KindOf(const std::string& path) {
+  const std::string extension = LowerExtension(path);
+  if (extension == ".jpg" || extension == ".jpeg") return ImageFileKind::kJpeg;
+  if (extension == ".png") return ImageFileKind::kPng;
+  if (extension == ".bmp") return ImageFileKind::kBmp;
+  if (extension == ".tif" || extension == ".tiff") return ImageFileKind::kTiff;
+  return std::nullopt;
+}
+
+// Up to `count` bytes from the start of the file.
+std::string ReadStart(const std::string& path, std::uint64_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
+}
+
 }  // namespace
 
+std::uint64_t FieldImageMemoryNeed(const std::string& path, std::uint64_t scoringBytesPerPixel) {
+  const std::optional<ImageFileKind> kind = KindOf(path);
+  struct stat st {};
+  if (!kind || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDecodeLimitBytes;
+  const auto fileBytes = static_cast<std::uint64_t>(st.st_size);
+  if (fileBytes > kDecodeLimitBytes) return kDecodeLimitBytes;  // refused unread
+  // The header lies at the start, but a TIFF's layout may lie anywhere.
+  constexpr std::uint64_t kHead = 1 << 20;
+  std::optional<DecodedSize> decoded = DecodedImageSize(ReadStart(path, kHead), *kind);
+  if (!decoded && *kind == ImageFileKind::kTiff && fileBytes > kHead)
+    decoded = DecodedImageSize(ReadStart(path, fileBytes), *kind);
+  if (!decoded || decoded->bytes > kDecodeLimitBytes) return kDecodeLimitBytes;  // refused
+  // While the raster (a byte a pixel) is made from the decoded image, the
+  // file's bytes are held as well.
+  return std::max(fileBytes + decoded->bytes + decoded->pixels,
+                  decoded->pixels * scoringBytesPerPixel);
+}
+
+MemoryBudget& FieldImageMemory() {
+  static MemoryBudget budget(kDecodeLimitBytes);
+  return budget;
+}
+
 bool IsFieldImageName(const std::string& path) {
-  const std::string extension = LowerExtension(path);
-  return extension == ".jpg" || extension == ".jpeg" || extension == ".png" ||
-         extension == ".bmp" || extension == ".tif" || extension == ".tiff";
+  return KindOf(path).has_value();
 }
 
 std::unique_ptr<BitmapImageClass> LoadFieldImage(const std::string& path, TBitmap* display,

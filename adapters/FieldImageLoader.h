@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "BitmapImage.h"
+#include "MemoryBudget.h"
 #include "ToolkitPictures.h"
 
 // Loads a field-of-view image file into the workspace's form: ".jpg" and
@@ -19,6 +21,19 @@
 std::unique_ptr<BitmapImageClass> LoadFieldImage(const std::string& path,
                                                  TBitmap* display = nullptr,
                                                  std::string* reason = nullptr);
+
+// The memory that loading and scoring the image takes at its height, as
+// far as its header tells: while loading, its file, its decoded pixels and
+// its 8-bit grey raster; while scoring, `scoringBytesPerPixel` for each
+// pixel (the raster and the scoring's own copies). An image whose header
+// tells nothing (a file that is no image of its kind) is counted at the
+// whole decode limit.
+std::uint64_t FieldImageMemoryNeed(const std::string& path, std::uint64_t scoringBytesPerPixel);
+
+// What images loaded and scored at once share: the decode limit. Parallel
+// jobs take their image's need from it before they load it, so that
+// together they hold no more than one image at the limit would.
+MemoryBudget& FieldImageMemory();
 
 // Whether the file name has one of the image extensions the program opens.
 bool IsFieldImageName(const std::string& path);

@@ -74,6 +74,24 @@ std::optional<std::string> CheckSize(std::int64_t width, std::int64_t height,
   return std::nullopt;
 }
 
+// Bytes a decoded pixel takes, by what the file's header says.
+std::uint64_t JpegBytesPerPixel(std::uint32_t components) {
+  return components == 1 ? 1 : 4;
+}
+std::uint64_t PngBytesPerPixel(std::uint32_t colourType, std::uint32_t depth) {
+  return colourType == 0   ? (depth == 16 ? 2 : 1)
+         : colourType == 3 ? 1
+         : colourType == 4 ? 4
+                           : (depth == 16 ? 8 : 4);
+}
+std::uint64_t BmpBytesPerPixel(std::uint32_t bits) {
+  return bits <= 8 ? 1 : 4;
+}
+// 8-bit grey 1 byte a pixel, 16-bit grey 2, colour 4 or 8.
+std::uint64_t TiffBytesPerPixel(const TiffLayout& layout) {
+  return std::max(1u, layout.bitsPerSample / 8) * (layout.samplesPerPixel > 2 ? 4 : 1);
+}
+
 bool IsFrameMarker(std::uint32_t m) {
   return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
 }
@@ -107,7 +125,7 @@ std::optional<std::string> CheckJpeg(Bytes b, std::uint64_t limit) {
     if (marker == 0xDA) break;
   }
   if (width < 0) return "damaged (it has no frame header)";
-  if (auto problem = CheckSize(width, height, components == 1 ? 1 : 4, limit)) return problem;
+  if (auto problem = CheckSize(width, height, JpegBytesPerPixel(components), limit)) return problem;
   const std::size_t end = b.rfind(Bytes("\xFF\xD9", 2));
   if (end == Bytes::npos || end < pos) return CutOff(b);
   return std::nullopt;
@@ -241,11 +259,8 @@ std::optional<std::string> CheckPng(Bytes b, std::uint64_t limit) {
       if (width > kLongestSide || height > kLongestSide)
         return "its " + N(width) + " x " + N(height) + " pixels have a side longer than " +
                N(kLongestSide) + " pixels, more than PNG files are read with";
-      const std::uint64_t bytesPerPixel = colourType == 0   ? (depth == 16 ? 2 : 1)
-                                          : colourType == 3 ? 1
-                                          : colourType == 4 ? 4
-                                                            : (depth == 16 ? 8 : 4);
-      if (auto problem = CheckSize(width, height, bytesPerPixel, limit)) return problem;
+      if (auto problem = CheckSize(width, height, PngBytesPerPixel(colourType, depth), limit))
+        return problem;
       header = true;
     } else if (type == "IHDR") {
       return "damaged (it has a second header)";
@@ -289,7 +304,8 @@ std::optional<std::string> CheckBmp(Bytes b, std::uint64_t limit) {
     bits = LE16(b, 28);
     compression = LE32(b, 30);
   }
-  if (auto problem = CheckSize(width, std::llabs(height), bits <= 8 ? 1 : 4, limit)) return problem;
+  if (auto problem = CheckSize(width, std::llabs(height), BmpBytesPerPixel(bits), limit))
+    return problem;
   std::uint64_t need = LE32(b, 10);
   if (compression == 0 || compression == 3)
     need += static_cast<std::uint64_t>((width * bits + 31) / 32 * 4) *
@@ -304,14 +320,82 @@ std::optional<std::string> CheckTiff(Bytes b, std::uint64_t limit) {
   if (!LooksLikeTiff(b)) return NotA(ImageFileKind::kTiff, b);
   TiffLayout layout;
   if (auto problem = ReadTiffLayout(b, layout)) return problem;
-  // Decoded: 8-bit grey 1 byte a pixel, 16-bit grey 2, colour 4 or 8.
-  const std::uint64_t bytesPerPixel =
-      std::max(1u, layout.bitsPerSample / 8) * (layout.samplesPerPixel > 2 ? 4 : 1);
-  if (auto problem = CheckSize(layout.width, layout.height, bytesPerPixel, limit)) return problem;
+  if (auto problem = CheckSize(layout.width, layout.height, TiffBytesPerPixel(layout), limit))
+    return problem;
   return TiffLayoutProblem(layout, b.size());
 }
 
+using Size = std::optional<DecodedSize>;
+
+Size Pixels(std::int64_t width, std::int64_t height, std::uint64_t bytesPerPixel) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  return DecodedSize{pixels, pixels * bytesPerPixel};
+}
+
+Size JpegDecodedBytes(Bytes b) {
+  if (b.substr(0, 3) != Bytes("\xFF\xD8\xFF", 3)) return std::nullopt;
+  for (std::size_t pos = 2; pos + 4 <= b.size();) {
+    if (U8(b, pos) != 0xFF) return std::nullopt;
+    while (pos < b.size() && U8(b, pos) == 0xFF) ++pos;
+    if (pos + 3 > b.size()) return std::nullopt;
+    const std::uint32_t marker = U8(b, pos++);
+    if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;
+    const std::uint32_t length = BE16(b, pos);
+    if (length < 2) return std::nullopt;
+    if (IsFrameMarker(marker)) {
+      if (length < 8 || pos + 8 > b.size()) return std::nullopt;
+      return Pixels(BE16(b, pos + 5), BE16(b, pos + 3), JpegBytesPerPixel(U8(b, pos + 7)));
+    }
+    pos += length;
+  }
+  return std::nullopt;
+}
+
+Size PngDecodedBytes(Bytes b) {
+  if (b.size() < 33 || b.substr(0, 8) != Bytes("\x89PNG\r\n\x1A\n", 8) || b.substr(12, 4) != "IHDR")
+    return std::nullopt;
+  const std::uint32_t depth = U8(b, 24), colourType = U8(b, 25);
+  if (!ValidPngDepth(colourType, depth)) return std::nullopt;
+  return Pixels(BE32(b, 16), BE32(b, 20), PngBytesPerPixel(colourType, depth));
+}
+
+Size BmpDecodedBytes(Bytes b) {
+  if (b.size() < 18 || b.substr(0, 2) != "BM") return std::nullopt;
+  const std::uint32_t infoSize = LE32(b, 14);
+  if (infoSize < 12) return std::nullopt;
+  if (infoSize < 40)
+    return b.size() < 26 ? std::nullopt
+                         : Pixels(LE16(b, 18), LE16(b, 20), BmpBytesPerPixel(LE16(b, 24)));
+  if (b.size() < 30) return std::nullopt;
+  const std::int64_t height = static_cast<std::int32_t>(LE32(b, 22));
+  return Pixels(static_cast<std::int32_t>(LE32(b, 18)), std::llabs(height),
+                BmpBytesPerPixel(LE16(b, 28)));
+}
+
+Size TiffDecodedBytes(Bytes b) {
+  if (!LooksLikeTiff(b)) return std::nullopt;
+  TiffLayout layout;
+  if (ReadTiffLayout(b, layout)) return std::nullopt;
+  return Pixels(layout.width, layout.height, TiffBytesPerPixel(layout));
+}
+
 }  // namespace
+
+std::optional<DecodedSize> DecodedImageSize(std::string_view head, ImageFileKind kind) {
+  switch (kind) {
+    case ImageFileKind::kJpeg:
+      return JpegDecodedBytes(head);
+    case ImageFileKind::kPng:
+      return PngDecodedBytes(head);
+    case ImageFileKind::kTiff:
+      return TiffDecodedBytes(head);
+    default:
+      return BmpDecodedBytes(head);
+  }
+}
 
 const char* ImageFileKindName(ImageFileKind kind) {
   switch (kind) {

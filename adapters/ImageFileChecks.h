@@ -23,5 +23,15 @@ const char* ImageFileKindName(ImageFileKind kind);
 std::optional<std::string> CheckImageFile(std::string_view bytes, ImageFileKind kind,
                                           std::uint64_t limitBytes);
 
+// The size of an image's decoded pixels, read from the first bytes of its
+// file (its header), the bytes counted as the checks count them: nothing
+// when those bytes do not tell (a damaged header, or a TIFF whose layout
+// lies further on).
+struct DecodedSize {
+  std::uint64_t pixels = 0;
+  std::uint64_t bytes = 0;
+};
+std::optional<DecodedSize> DecodedImageSize(std::string_view head, ImageFileKind kind);
+
 // The CRC-32 of PNG chunks (and zlib), of the bytes given.
 std::uint32_t Crc32(std::string_view bytes);

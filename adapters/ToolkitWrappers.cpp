@@ -36,7 +36,12 @@ QString FileName(const std::string& name) {
 void LimitDecoding() {
   static std::once_flag once;
   std::call_once(once, [] {
-    QImageReader::setAllocationLimit(kDecodeLimitMegabytes);
+    // The toolkit counts at least 4 bytes a pixel against its limit, which
+    // would refuse an 8-bit grey image of more than 2^27 pixels that the
+    // file checks let through (128 MB of pixels). The checks enforce the
+    // program's limit by the bytes each pixel really takes; the toolkit's
+    // stays a backstop at four times it.
+    QImageReader::setAllocationLimit(4 * kDecodeLimitMegabytes);
     RouteTiffMessagesToLog();
   });
 }

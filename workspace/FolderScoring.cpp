@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "EventLog.h"
+#include "FieldImageLoader.h"
 #include "ImagePaths.h"
 #include "MessageBox.h"
 #include "SystemInfo.h"
@@ -16,8 +17,14 @@
 namespace fs = std::filesystem;
 
 ImageScoreReport ScoreImage(const std::string& imagePath, const ScoreRequest& request, bool ask) {
-  const auto start = std::chrono::steady_clock::now();
   if (request.onImageStart) request.onImageStart(imagePath);
+  // Images scored at once share the decode limit's memory: this one waits
+  // until its need fits beside theirs (or, needing more, until it is alone).
+  // Scoring at a cutoff holds the raster and a two-level copy; following
+  // comets down the grey levels holds several levels and their labels.
+  const MemoryBudget::Share memory =
+      FieldImageMemory().Take(FieldImageMemoryNeed(imagePath, request.autoThreshold ? 7 : 2));
+  const auto start = std::chrono::steady_clock::now();
   ScoringWorkspace workspace;
   ImageScoreReport report;
   const bool loaded = workspace.SelectImage(imagePath);

@@ -11,8 +11,10 @@
 #include <set>
 #include <thread>
 
+#include "FieldImageLoader.h"
 #include "FolderScoring.h"
 #include "ImagePaths.h"
+#include "SystemInfo.h"
 #include "TestSupport.h"
 #include "WorkspaceTestUtil.h"
 
@@ -143,6 +145,33 @@ TEST_F(ScoreImagesTest, ACancelledRunStartsNoFurtherImage) {
 // thread. The thread that scores a list must stay that thread even when a
 // worker decodes first; otherwise the worker's thread data is freed when it
 // ends while Qt still refers to it, and the heap is corrupted by the exit.
+// Images scored at once share one memory budget, whoever else holds it: an
+// image waits while the budget is taken, and is scored once it is given
+// back; nothing is held when the run is over.
+TEST_F(ScoreImagesTest, ImagesWaitForTheirShareOfTheMemoryBudget) {
+  const std::vector<std::string> images = Images(2);
+  MemoryBudget::Share all = FieldImageMemory().Take(FieldImageMemory().Capacity());
+  std::atomic<int> done{0};
+  std::vector<ImageScoreReport> reports;
+  ScoreRequest request;
+  request.cutoff = 100;
+  request.jobs = 2;
+  std::thread run([&] {
+    ScoreImages(images, request, reports, [&](int, int, const ImageScoreReport&) { ++done; });
+  });
+  while (FieldImageMemory().Waiting() < 2 && done == 0) std::this_thread::yield();
+  EXPECT_EQ(done, 0);
+  EXPECT_FALSE(FileExists(DataSetPathOf(images[0])));
+  all.Release();
+  run.join();
+  EXPECT_EQ(done, 2);
+  for (const ImageScoreReport& report : reports) {
+    EXPECT_EQ(report.outcome, ScoreOutcome::kScored) << report.message;
+    EXPECT_EQ(report.comets, 2u);
+  }
+  EXPECT_EQ(FieldImageMemory().Held(), 0u);
+}
+
 TEST_F(ScoreImagesTest, WorkersThatDecodeFirstLeaveTheToolkitOnTheCallingThread) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::vector<std::string> images = Images(3);
