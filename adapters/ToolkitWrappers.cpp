@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QThread>
 #include <QtGlobal>
 #include <cctype>
@@ -22,6 +20,7 @@
 #include "EventLog.h"
 #include "GuardedCall.h"
 #include "ImageFileChecks.h"
+#include "ReplacingFile.h"
 #include "SystemInfo.h"
 #include "TiffLayout.h"
 #include "TiffMessages.h"
@@ -29,8 +28,24 @@
 
 namespace {
 
-QString FileName(const std::string& name) {
-  return QFile::decodeName(QByteArray::fromStdString(name));
+// Writes bytes to a file of that name (replacing it whole, or leaving any
+// old file as it was). The name's bytes are used as they are: a name that
+// is not UTF-8 (a Latin-1 "caf\xE9.png") would not survive the toolkit's
+// conversion to its own string type.
+GuardedFailure WriteWholeFile(const std::string& fileName, const QByteArray& data) {
+  std::string why;
+  int error = 0;
+  {
+    ReplacingFile file(fileName, false);
+    if (file &&
+        file.Write(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))) &&
+        file.Commit())
+      return std::nullopt;
+    why = fileName + ": " + file.Reason();
+    error = file.Error();
+  }
+  errno = error;  // the system's reason, for the caller to report
+  return why;
 }
 
 void LimitDecoding() {
@@ -374,16 +389,7 @@ bool TJPEGImage_SaveToFile(TJPEGImage* picture, const std::string& fileName) {
   return GuardedCall("TJPEGImage_SaveToFile", [&](bool&) -> GuardedFailure {
     if (picture == nullptr) return "source TJPEGImage is undefined!!!";
     if (picture->data.isEmpty()) return "the JPEG picture holds no compressed image";
-    QSaveFile file(FileName(fileName));
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(picture->data) != picture->data.size() ||
-        !file.commit()) {
-      const int error = errno;  // the system's reason, for the caller to report
-      std::string why = fileName + ": " + file.errorString().toStdString();
-      errno = error;
-      return why;
-    }
-    return std::nullopt;
+    return WriteWholeFile(fileName, picture->data);
   });
 }
 
@@ -471,12 +477,12 @@ bool SaveRasterAsPng(const BitmapImageClass& image, const std::string& fileName)
   TBitmap bitmap;
   if (!TBitmap_Assign(&bitmap, &image)) return false;
   return GuardedCall("TPngImage_SaveToFile", [&](bool&) -> GuardedFailure {
-    QSaveFile file(FileName(fileName));
-    if (!file.open(QIODevice::WriteOnly)) return fileName + ": " + file.errorString().toStdString();
-    QImageWriter writer(&file, "png");
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(bitmap.image)) return fileName + ": " + writer.errorString().toStdString();
-    if (!file.commit()) return fileName + ": " + file.errorString().toStdString();
-    return std::nullopt;
+    return WriteWholeFile(fileName, data);
   });
 }
 

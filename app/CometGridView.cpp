@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <fstream>
+#include <iterator>
 
 #include "HistogramView.h"
 
@@ -16,8 +18,14 @@ constexpr std::size_t kCachedThumbnails = 2048;
 // each: the cache keeps no more than this of them.
 constexpr std::size_t kCachedThumbnailBytes = std::size_t{256} << 20;
 
+// Read by the path's bytes, which need not be UTF-8 (the result folder of a
+// Latin-1 "caf\xE9.png"); the toolkit decodes the bytes.
 std::optional<QImage> DecodeThumbnail(const std::string& path) {
-  QImage image(QString::fromStdString(path));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  QImage image =
+      QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (image.isNull()) return std::nullopt;
   return image;
 }

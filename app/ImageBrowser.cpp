@@ -6,8 +6,19 @@
 
 namespace {
 
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
+// A node shows its name as text and keeps the name's bytes beside it: a
+// file name need not be UTF-8 (a Latin-1 "caf\xE9.png"), and only the bytes
+// name the file again.
+constexpr int kNameBytes = Qt::UserRole;
+
+QTreeWidgetItem* Node(const std::string& name) {
+  auto* node = new QTreeWidgetItem(QStringList(QString::fromStdString(name)));
+  node->setData(0, kNameBytes, QByteArray::fromStdString(name));
+  return node;
+}
+
+std::string NameOf(const QTreeWidgetItem* node) {
+  return node->data(0, kNameBytes).toByteArray().toStdString();
 }
 
 }  // namespace
@@ -40,7 +51,8 @@ void ImageBrowser::ShowFolder(const std::string& folder,
   const QSignalBlocker quiet(this);
   clear();
   pressedOn_ = nullptr;
-  auto* root = new QTreeWidgetItem(this, QStringList(Q(folder)));
+  QTreeWidgetItem* root = Node(folder);
+  addTopLevelItem(root);
   root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
   // One icon shared by every node: a folder of thousands of images costs
   // one icon's pixels, not thousands.
@@ -48,7 +60,7 @@ void ImageBrowser::ShowFolder(const std::string& folder,
   QList<QTreeWidgetItem*> nodes;
   nodes.reserve(static_cast<qsizetype>(fileNames.size()));
   for (const std::string& name : fileNames) {
-    auto* node = new QTreeWidgetItem(QStringList(Q(name)));
+    QTreeWidgetItem* node = Node(name);
     node->setIcon(0, fileIcon);
     nodes.append(node);
   }
@@ -58,7 +70,7 @@ void ImageBrowser::ShowFolder(const std::string& folder,
 }
 
 std::string ImageBrowser::Folder() const {
-  return HasNodes() ? topLevelItem(0)->text(0).toStdString() : std::string();
+  return HasNodes() ? NameOf(topLevelItem(0)) : std::string();
 }
 
 int ImageBrowser::ImageCount() const {
@@ -69,7 +81,7 @@ std::vector<std::string> ImageBrowser::ImagePaths() const {
   std::vector<std::string> paths;
   const std::string folder = Folder();
   for (int i = 0; i < ImageCount(); ++i)
-    paths.push_back(folder + topLevelItem(0)->child(i)->text(0).toStdString());
+    paths.push_back(folder + NameOf(topLevelItem(0)->child(i)));
   return paths;
 }
 
@@ -81,13 +93,13 @@ int ImageBrowser::SelectedLevel() const {
 
 std::string ImageBrowser::SelectedText() const {
   const QTreeWidgetItem* node = currentItem();
-  return node == nullptr ? std::string() : node->text(0).toStdString();
+  return node == nullptr ? std::string() : NameOf(node);
 }
 
 std::string ImageBrowser::SelectedImagePath() const {
   const QTreeWidgetItem* node = currentItem();
   if (node == nullptr || node->parent() == nullptr) return {};
-  return node->parent()->text(0).toStdString() + node->text(0).toStdString();
+  return NameOf(node->parent()) + NameOf(node);
 }
 
 void ImageBrowser::SelectRoot() {
@@ -100,7 +112,7 @@ void ImageBrowser::SelectImage(int index) {
 
 bool ImageBrowser::SelectImageNamed(const std::string& name) {
   for (int i = 0; i < ImageCount(); ++i)
-    if (topLevelItem(0)->child(i)->text(0).toStdString() == name) {
+    if (NameOf(topLevelItem(0)->child(i)) == name) {
       SelectImage(i);
       return true;
     }

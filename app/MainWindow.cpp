@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -241,7 +242,7 @@ void TMainApplicationForm::BuildCommands() {
   recentFolders_ = new RecentFoldersMenu(this);
   file->addMenu(recentFolders_);
   connect(recentFolders_, &RecentFoldersMenu::FolderChosen, this,
-          [this](const QString& folder) { OpenRecentFolder(folder.toStdString()); });
+          [this](const QByteArray& folder) { OpenRecentFolder(folder.toStdString()); });
   file->addSeparator();
   connect(AddCommand("QuitMenuItem", "Quit", QKeySequence("Ctrl+Q"), true, file),
           &QAction::triggered, this, &QWidget::close);
@@ -1042,7 +1043,7 @@ std::string DroppedPath(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
   const QUrl url = data->urls().front();
   if (!url.isLocalFile()) return {};
-  const std::string path = url.toLocalFile().toStdString();
+  const std::string path = QFile::encodeName(url.toLocalFile()).toStdString();
   return IsFolder(path) || IsFieldImageName(path) ? path : std::string();
 }
 

@@ -1,5 +1,6 @@
 #include "PathChooser.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 namespace {
@@ -14,12 +15,12 @@ QString Patterns(std::initializer_list<const char*> extensions) {
 
 // The dialog in the folder it is to start in, when there is one.
 void StartIn(QFileDialog& dialog, const std::string& folder) {
-  if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
+  if (!folder.empty()) dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
 }
 
 std::optional<std::string> Chosen(QFileDialog& dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front().toStdString();
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
 
 // A save dialog that asks before replacing an existing file.

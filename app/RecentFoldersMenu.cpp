@@ -20,8 +20,9 @@ void RecentFoldersMenu::SetFolders(const std::vector<std::string>& folders) {
     text.replace('&', "&&");  // a folder's own '&' is no mnemonic
     QAction* item = addAction(number < 10 ? QString("&%1 %2").arg(number).arg(text) : text);
     item->setObjectName(QString("RecentFolder%1").arg(number));
-    item->setData(QString::fromStdString(folder));
+    // The folder's bytes: a name that is not UTF-8 would not survive text.
+    item->setData(QByteArray::fromStdString(folder));
     connect(item, &QAction::triggered, this,
-            [this, item] { emit FolderChosen(item->data().toString()); });
+            [this, item] { emit FolderChosen(item->data().toByteArray()); });
   }
 }

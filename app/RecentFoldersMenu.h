@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMenu>
 #include <string>
 #include <vector>
@@ -15,5 +16,5 @@ class RecentFoldersMenu : public QMenu {
   void SetFolders(const std::vector<std::string>& folders);
 
  signals:
-  void FolderChosen(const QString& folder);
+  void FolderChosen(const QByteArray& folder);
 };

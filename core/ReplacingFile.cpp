@@ -34,7 +34,8 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::Fail(bool writing) {
   if (!reason_.empty()) return;
   writeFailed_ = writing;
-  reason_ = std::strerror(errno != 0 ? errno : EIO);
+  error_ = errno != 0 ? errno : EIO;
+  reason_ = std::strerror(error_);
 }
 
 bool ReplacingFile::Write(std::string_view text) {

@@ -32,6 +32,8 @@ class ReplacingFile {
   bool WriteFailed() const { return writeFailed_; }
   // The system's words for the first failure ("No space left on device").
   const std::string& Reason() const { return reason_; }
+  // Its error number (0 when nothing failed).
+  int Error() const { return error_; }
 
  private:
   void Fail(bool writing);
@@ -42,4 +44,5 @@ class ReplacingFile {
   bool committed_ = false;
   bool writeFailed_ = false;
   std::string reason_;
+  int error_ = 0;
 };

@@ -1,13 +1,15 @@
-// How large an image the program reads, and what loading and scoring it is
-// counted at.
+// How large an image the program reads, what loading and scoring it is
+// counted at, and file names that are not UTF-8.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <QImage>
 #include <string>
 
+#include "AppPaths.h"
 #include "FieldImageLoader.h"
 #include "ImageFileChecks.h"
+#include "SystemInfo.h"
 #include "TestSupport.h"
 #include "ToolkitWrappers.h"
 
@@ -134,6 +136,28 @@ TEST_F(ImageLimitsTest, AnImagesNeedIsCountedFromItsHeader) {
   for (const char* name : {"text.png", "huge.png", "missing.png", "notes.txt"})
     EXPECT_EQ(FieldImageMemoryNeed(dir_ / name, 2), kDecodeLimitBytes) << name;
   EXPECT_EQ(FieldImageMemory().Capacity(), kDecodeLimitBytes);
+}
+
+// A name that is not UTF-8 (a Latin-1 "caf\xE9") is written and read by
+// its bytes.
+TEST_F(ImageLimitsTest, NamesThatAreNotUtf8AreWrittenAndReadAsTheyAre) {
+  const std::string folder = dir_ / "caf\xE9";
+  MakeFolders(folder);
+  BitmapImageClass picture(40, 30, 8);
+  picture.SetAllPixelsToValue(120);
+  const std::string png = folder + "/caf\xE9.png", jpeg = folder + "/caf\xE9.jpg";
+  ASSERT_TRUE(SaveRasterAsPng(picture, png));
+  TJPEGImage* compressed = TJPEGImage_CreateFromImage(picture, 95);
+  ASSERT_TRUE(TJPEGImage_SaveToFile(compressed, jpeg));
+  TJPEGImage_Destroy(compressed);
+  for (const std::string& path : {png, jpeg}) {
+    EXPECT_TRUE(FileExists(path)) << path;
+    std::string reason;
+    const std::unique_ptr<BitmapImageClass> read = LoadFieldImage(path, nullptr, &reason);
+    ASSERT_NE(read, nullptr) << reason;
+    EXPECT_EQ(read->Bitmap.bmWidth, 40);
+  }
+  EXPECT_FALSE(FileExists(dir_ / "caf\xEF\xBF\xBD"));  // no folder of the replacement character
 }
 
 }  // namespace
