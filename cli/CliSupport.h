@@ -17,7 +17,8 @@ struct Arguments {
 };
 
 // Splits arguments into positional ones and options; `withValue` lists the
-// options that take a value. Unknown options are an error.
+// options that take a value. Unknown options are an error. "--" ends the
+// options: every later argument is positional, whatever it starts with.
 bool ParseArguments(const std::vector<std::string>& args, const std::vector<std::string>& flags,
                     const std::vector<std::string>& withValue, Arguments& out, std::string& error);
 
@@ -40,6 +41,12 @@ class TerminalMessageBoxProvider : public MessageBoxProvider {
 // results, or whose data set cannot be read, gives a message instead.
 std::optional<std::string> LoadDataSetOf(const std::string& path, WellRecord& well,
                                          std::string& name);
+
+// A file name or message as one unambiguous line: backslash, control
+// characters (a newline in a file name) and bytes that are not UTF-8 are
+// written as C escapes ("\\", "\n", "\t", "\351"); other text is
+// unchanged.
+std::string Printable(const std::string& text);
 
 // One line "strandex-cli: warning: message" on stderr.
 void Warn(const std::string& message);

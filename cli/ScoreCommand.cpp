@@ -36,7 +36,7 @@ const char* const kHelp =
 
 // Each image's result goes to stdout; its failure or warning to stderr.
 void PrintReport(const ImageScoreReport& r) {
-  const std::string name = FileNameOf(r.imagePath);
+  const std::string name = Printable(FileNameOf(r.imagePath));
   switch (r.outcome) {
     case ScoreOutcome::kScored:
       std::printf("%s: %u comets in %.2f s\n", name.c_str(), r.comets, r.seconds);
@@ -46,12 +46,12 @@ void PrintReport(const ImageScoreReport& r) {
       break;
     case ScoreOutcome::kFailed:
       std::fflush(stdout);
-      std::fprintf(stderr, "%s: FAILED: %s\n", name.c_str(), r.message.c_str());
+      std::fprintf(stderr, "%s: FAILED: %s\n", name.c_str(), Printable(r.message).c_str());
       break;
   }
   std::fflush(stdout);
   if (r.outcome != ScoreOutcome::kFailed && !r.message.empty())
-    std::fprintf(stderr, "%s: warning: %s\n", name.c_str(), r.message.c_str());
+    std::fprintf(stderr, "%s: warning: %s\n", name.c_str(), Printable(r.message).c_str());
 }
 
 void DrawProgress(int done, int total) {
@@ -117,11 +117,11 @@ int ScoreCommand(const std::vector<std::string>& args) {
       if (!ScoreFolder(path, request, reports, [](int done, int total, const ImageScoreReport&) {
             DrawProgress(done, total);
           })) {
-        std::printf("%s: existing results kept\n", path.c_str());
+        std::printf("%s: existing results kept\n", Printable(path).c_str());
         continue;
       }
       if (reports.empty())
-        std::fprintf(stderr, "%s: no BMP, PNG, JPEG or TIFF images\n", path.c_str());
+        std::fprintf(stderr, "%s: no BMP, PNG, JPEG or TIFF images\n", Printable(path).c_str());
       for (const auto& report : reports) {
         PrintReport(report);
         failed |= report.outcome == ScoreOutcome::kFailed;

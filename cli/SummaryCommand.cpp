@@ -102,7 +102,7 @@ int SummaryCommand(const std::vector<std::string>& args) {
   if (auto problem = LoadDataSetOf(path, well, name)) return Fail(*problem, 1);
   std::uint32_t counted = 0;
   for (std::uint32_t i = 0; i < well.CometCount; ++i) counted += IsCounted(well.Comets[i]);
-  std::printf("%s: %u comets, %u counted\n", name.c_str(), well.CometCount, counted);
+  std::printf("%s: %u comets, %u counted\n", Printable(name).c_str(), well.CometCount, counted);
   std::printf("rotation before scoring: %s\n\n", RotationText(path, well).c_str());
   std::printf("%-22s %14s %14s %14s %14s\n", "metric", "minimum", "mean", "std dev", "maximum");
   for (int m = 0; m < kMetricCount; ++m) {
@@ -150,7 +150,7 @@ int ExportCommand(const std::vector<std::string>& args) {
   const std::string word = WriteSpreadsheet(well, *out, metrics, *bins, &why);
   if (!word.empty()) return Fail(why.empty() ? *out + ": " + word : why, 1);
   const SpreadsheetFiles files = SpreadsheetFileNames(*out);
-  std::printf("%s\n%s\n", files.rawData.c_str(), files.histogram.c_str());
+  std::printf("%s\n%s\n", Printable(files.rawData).c_str(), Printable(files.histogram).c_str());
   if (a.Has("--open")) {
     AnsiString_ShellExecute("open", files.rawData, "", "", 1, false);
     AnsiString_ShellExecute("open", files.histogram, "", "", 1, false);

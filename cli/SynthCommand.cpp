@@ -63,7 +63,7 @@ int SynthCommand(const std::vector<std::string>& args) {
       TJPEGImage_Destroy(jpeg);
     }
     if (!ok) return Fail(path + ": cannot write the image", 1);
-    std::printf("%s: %zu comets\n", path.c_str(), field.comets.size());
+    std::printf("%s: %zu comets\n", Printable(path).c_str(), field.comets.size());
   }
   return 0;
 }
