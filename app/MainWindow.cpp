@@ -556,6 +556,15 @@ void TMainApplicationForm::ListFolder(const std::string& folder, bool selectRoot
     progressPanel_->Begin("opening folder \"" + folder + "\"...", tree_->ImageCount(), false);
     if (selectRoot) tree_->SelectRoot();
     progressPanel_->hide();
+    // Entries named like images that are none (a link to a file that is
+    // gone) are named, before what the summary has to say.
+    std::string skipped;
+    for (const SkippedEntry& entry : SkippedFolderEntries(folder))
+      skipped += (skipped.empty() ? "" : "; ") + SkippedEntryText(entry);
+    if (!skipped.empty()) {
+      const std::string summary = selectRoot ? workspace_.Message() : std::string();
+      ShowStatusText(skipped + (summary.empty() ? "" : "; " + summary));
+    }
   } else {
     ShowStatusText("The folder " + folder + " does not exist.");
     DataPointsLabelClick();

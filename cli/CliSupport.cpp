@@ -98,6 +98,7 @@ std::optional<std::string> LoadDataSetOf(const std::string& path, WellRecord& we
                                          std::string& name) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
+    WarnOfSkippedEntries(path);
     std::vector<std::string> notes;
     BuildFolderSummary(path, well, {}, &notes);
     for (const std::string& note : notes) Warn(note);
@@ -183,6 +184,11 @@ std::string Printable(const std::string& text) {
     }
   }
   return out;
+}
+
+void WarnOfSkippedEntries(const std::string& folder) {
+  for (const SkippedEntry& entry : SkippedFolderEntries(folder))
+    Warn(SkippedEntryText({AsFolder(folder) + entry.name, entry.reason}));
 }
 
 void Warn(const std::string& message) {

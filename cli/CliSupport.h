@@ -48,6 +48,11 @@ std::optional<std::string> LoadDataSetOf(const std::string& path, WellRecord& we
 // unchanged.
 std::string Printable(const std::string& text);
 
+// A warning for each entry of the folder that is named like an image but
+// is no image file ("F/gone.png is skipped: a symbolic link to a file that
+// does not exist").
+void WarnOfSkippedEntries(const std::string& folder);
+
 // One line "strandex-cli: warning: message" on stderr.
 void Warn(const std::string& message);
 

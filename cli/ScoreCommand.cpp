@@ -113,6 +113,7 @@ int ScoreCommand(const std::vector<std::string>& args) {
   for (const std::string& path : a.positional) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
+      WarnOfSkippedEntries(path);
       std::vector<ImageScoreReport> reports;
       if (!ScoreFolder(path, request, reports, [](int done, int total, const ImageScoreReport&) {
             DrawProgress(done, total);

@@ -1,12 +1,17 @@
 #include "ImagePaths.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <unordered_map>
 
 #include "AppPaths.h"
 #include "CometRecords.h"
+#include "SystemInfo.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +75,45 @@ std::vector<std::string> ListFolderImages(const std::string& folder) {
     for (const auto& name : group) images.push_back(root + name);
   }
   return images;
+}
+
+namespace {
+
+// Why an entry named like an image is no image file, or nothing when it is
+// one (a regular file, or a link to one).
+std::optional<std::string> NotAnImageFile(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) return "a folder, not an image file";
+    return "not a regular file";
+  }
+  const int error = errno;
+  struct stat link {};
+  const bool isLink = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+  if (isLink && error == ENOENT) return "a symbolic link to a file that does not exist";
+  if (isLink && error == ELOOP) return "a symbolic link that leads round in a loop";
+  return ErrnoText(error);
+}
+
+}  // namespace
+
+std::vector<SkippedEntry> SkippedFolderEntries(const std::string& folder) {
+  const std::string root = AsFolder(folder);
+  std::vector<SkippedEntry> skipped;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(root, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (ImageGroup(name) < 0) continue;
+    if (auto reason = NotAnImageFile(root + name)) skipped.push_back({name, *reason});
+  }
+  std::sort(skipped.begin(), skipped.end(),
+            [](const SkippedEntry& a, const SkippedEntry& b) { return a.name < b.name; });
+  return skipped;
+}
+
+std::string SkippedEntryText(const SkippedEntry& entry) {
+  return entry.name + " is skipped: " + entry.reason;
 }
 
 std::vector<std::string> ImagesSharingResultsWith(const std::string& imagePath,

@@ -14,6 +14,19 @@ std::string DataSetPathOf(const std::string& imagePath);
 // system. Full paths.
 std::vector<std::string> ListFolderImages(const std::string& folder);
 
+// An entry of a folder that is named like an image but is left out of its
+// images, and why in words ("a symbolic link to a file that does not
+// exist", "a folder, not an image file").
+struct SkippedEntry {
+  std::string name;
+  std::string reason;
+};
+// The entries ListFolderImages leaves out although their names are image
+// names, sorted by name.
+std::vector<SkippedEntry> SkippedFolderEntries(const std::string& folder);
+// "name is skipped: reason".
+std::string SkippedEntryText(const SkippedEntry& entry);
+
 // Images whose results would live in the same result folder as this one's
 // (the same name with another extension: "slide.png" and "slide.jpg"),
 // among `images` or among the images of the image's folder. No image of

@@ -1,5 +1,6 @@
 // File names of any bytes in the window: images whose names are not UTF-8
-// are listed, scored and reviewed.
+// are listed, scored and reviewed; entries named like images that are none
+// are named in the status bar.
 #include <QImage>
 
 #include "HistogramView.h"
@@ -66,6 +67,21 @@ TEST_F(WindowFileNamesTest, ImagesWhoseNamesAreNotUtf8AreScoredAndShown) {
   EXPECT_EQ(window->StatusText().rfind("Processed \"caf", 0), 0u) << window->StatusText();
   EXPECT_GT(window->Workspace().DataSet().CometCount, 0u);
   EXPECT_TRUE(GridShowsFirstThumbnail(*window));
+}
+
+// Links that lead nowhere or round in a loop, named like images, are left
+// out of the tree and named in the status bar with the reason.
+TEST_F(WindowFileNamesTest, EntriesNamedLikeImagesThatAreNoneAreNamed) {
+  const std::string folder = images_ / "mixed";
+  MakeFields(folder, 1);
+  fs::create_symlink("missing.png", folder + "/gone.png");
+  fs::create_symlink("loop.jpg", folder + "/loop.jpg");
+  auto window = Start();
+  window->OpenFolder(folder);
+  EXPECT_EQ(window->DirTreeView()->ImageCount(), 1);
+  EXPECT_EQ(window->StatusText(),
+            "gone.png is skipped: a symbolic link to a file that does not exist; loop.jpg is "
+            "skipped: a symbolic link that leads round in a loop");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Any name a file can have, through the command line: names that are not
-// UTF-8 or hold control characters score and print on one line each, and
-// names that start with '-' follow "--".
+// UTF-8 or hold control characters score and print on one line each,
+// names that start with '-' follow "--", and entries named like images that
+// are none are named with the reason.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,6 +109,31 @@ TEST_F(FileNamesTest, TwoDashesEndTheOptions) {
   const CliRun late = Cli("score --cutoff 40 -- x.png --yes");
   EXPECT_EQ(late.status, 1) << late.out;
   EXPECT_TRUE(Contains(late, "strandex-cli: --yes: no such file or folder")) << late.out;
+}
+
+// Links named like images that lead nowhere or round in a loop, and a
+// folder so named, are each named on stderr with the reason; the images
+// beside them are scored.
+TEST_F(FileNamesTest, EntriesNamedLikeImagesThatAreNoneAreNamed) {
+  Field("mixed", "real.png");
+  fs::create_symlink("missing.png", work_ / "mixed/gone.png");
+  fs::create_symlink("loop.jpg", work_ / "mixed/loop.jpg");
+  fs::create_directories(work_ / "mixed/folder.bmp");
+  fs::create_symlink("real.png", work_ / "mixed/link.png");  // a link to an image is one
+  const CliRun run = Cli("score mixed --cutoff 40 --jobs 1");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.stderrText,
+            "strandex-cli: warning: mixed/folder.bmp is skipped: a folder, not an image file\n"
+            "strandex-cli: warning: mixed/gone.png is skipped: a symbolic link to a file that "
+            "does not exist\n"
+            "strandex-cli: warning: mixed/loop.jpg is skipped: a symbolic link that leads round "
+            "in a loop\n");
+  EXPECT_TRUE(Contains(run, "real.png: ")) << run.out;
+  EXPECT_TRUE(Contains(run, "link.png: ")) << run.out;
+
+  const CliRun summary = Cli("summary mixed");
+  EXPECT_EQ(summary.status, 0) << summary.out;
+  EXPECT_TRUE(Contains(summary, "mixed/gone.png is skipped")) << summary.out;
 }
 
 }  // namespace
