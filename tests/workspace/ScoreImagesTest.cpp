@@ -16,6 +16,7 @@
 #include "ImagePaths.h"
 #include "SystemInfo.h"
 #include "TestSupport.h"
+#include "ToolkitWrappers.h"
 #include "WorkspaceTestUtil.h"
 
 using namespace testing_support;
@@ -150,6 +151,9 @@ TEST_F(ScoreImagesTest, ACancelledRunStartsNoFurtherImage) {
 // back; nothing is held when the run is over.
 TEST_F(ScoreImagesTest, ImagesWaitForTheirShareOfTheMemoryBudget) {
   const std::vector<std::string> images = Images(2);
+  // The run starts its workers from a thread of its own here: the toolkit
+  // must know this thread, which outlives them all, as its main one.
+  PrepareToolkitForWorkerThreads();
   MemoryBudget::Share all = FieldImageMemory().Take(FieldImageMemory().Capacity());
   std::atomic<int> done{0};
   std::vector<ImageScoreReport> reports;
