@@ -13,9 +13,9 @@
 
 #include "CometGridView.h"
 #include "ImageBrowser.h"
-#include "LargeFolders.h"
 #include "MainWindow.h"
 #include "ReviewPanel.h"
+#include "ScoredFolders.h"
 #include "WindowBenchMain.h"
 
 namespace {
@@ -41,7 +41,7 @@ std::unique_ptr<TMainApplicationForm> Window() {
 
 // The tree filled with the folder's 5000 images and painted.
 void BM_ListFolderOf5000Images(benchmark::State& state) {
-  const std::string folder = LargeFolder(5000, 3);
+  const std::string folder = ScoredFolder(5000, 3);
   auto window = Window();
   const double before = ResidentKb("VmRSS");
   double grown = 0;
@@ -63,7 +63,7 @@ BENCHMARK(BM_ListFolderOf5000Images)->Unit(benchmark::kMillisecond)->UseRealTime
 // comets per image.
 void BM_OpenFolderSummary(benchmark::State& state) {
   const std::string folder =
-      LargeFolder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+      ScoredFolder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   auto window = Window();
   for (auto _ : state) {
     window->OpenFolder(folder);
@@ -87,19 +87,19 @@ void RunCli(benchmark::State& state, const std::string& arguments) {
 }
 
 void BM_CliSummaryOf15000Comets(benchmark::State& state) {
-  RunCli(state, "summary " + LargeFolder(5000, 3));
+  RunCli(state, "summary " + ScoredFolder(5000, 3));
 }
 BENCHMARK(BM_CliSummaryOf15000Comets)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_CliExportOf15000Comets(benchmark::State& state) {
-  RunCli(state, "export " + LargeFolder(5000, 3) + " --out /tmp/strandex-large-folder-export.xls");
+  RunCli(state, "export " + ScoredFolder(5000, 3) + " --out /tmp/strandex-large-folder-export.xls");
 }
 BENCHMARK(BM_CliExportOf15000Comets)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The window on a summary of 1000 images of 50 comets each.
 std::unique_ptr<TMainApplicationForm> Window50000() {
   auto window = Window();
-  window->OpenFolder(LargeFolder(1000, 50));
+  window->OpenFolder(ScoredFolder(1000, 50));
   window->Review()->Grid()->viewport()->repaint();
   return window;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// Folders of many scored fields for the scale benchmarks, made once under
-// /tmp and kept: tiny images, and for each a ".cdb" and one ".bmp" and
-// ".jpg" thumbnail per comet (40..160 x 20..80 pixels), as scoring leaves
-// them.
+// Folders of scored fields for the review and scale benchmarks, made once
+// under /tmp and kept: tiny images, and for each a ".cdb" and one ".bmp"
+// and ".jpg" thumbnail per comet (40..160 x 20..80 pixels), as scoring
+// leaves them.
 #include <QColor>
 #include <QImage>
 #include <filesystem>
@@ -17,9 +17,9 @@
 #include "DataSets.h"
 #include "ImagePaths.h"
 
-inline std::string LargeFolder(int images, int cometsPerImage) {
+inline std::string ScoredFolder(int images, int cometsPerImage) {
   namespace fs = std::filesystem;
-  const std::string root = "/tmp/strandex-large-folder-" + std::to_string(images) + "x" +
+  const std::string root = "/tmp/strandex-scored-folder-" + std::to_string(images) + "x" +
                            std::to_string(cometsPerImage) + "/";
   if (fs::exists(root + "done")) return root;
   fs::remove_all(root);
