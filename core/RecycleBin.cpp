@@ -172,10 +172,8 @@ namespace {
 bool ReachTrash(int* error) {
   const std::string trash = TrashFolder();
   for (const char* part : {"/files", "/info"}) {
-    std::error_code made, kind;
-    fs::create_directories(trash + part, made);
-    if (!fs::is_directory(trash + part, kind)) {
-      *error = made ? made.value() : (kind ? kind.value() : ENOTDIR);
+    if (!MakeFolders(trash + part)) {
+      *error = errno;
       return false;
     }
     if (access((trash + part).c_str(), W_OK | X_OK) != 0) {

@@ -132,6 +132,13 @@ std::string NameTag(const std::string& name) {
   return tag;
 }
 
+// Where the staging folders of a result folder (without its trailing '/')
+// are made: beside it, named after it, a random suffix still to come.
+std::string StagingStemOf(const std::string& resultFolder) {
+  const std::string parent = FolderOf(resultFolder);
+  return (parent.empty() ? "" : parent + "/") + StagingPrefixOf(FileNameOf(resultFolder));
+}
+
 }  // namespace
 
 std::string StagingPrefixOf(const std::string& resultName) {
@@ -151,10 +158,7 @@ bool IsStagingFolderName(const std::string& name) {
 
 bool MakeStagingFolder(const std::string& resultFolder, std::string& staging, std::string& error) {
   std::string folder;
-  const std::string parent = FolderOf(resultFolder);
-  const std::string stem =
-      (parent.empty() ? "" : parent + "/") + StagingPrefixOf(FileNameOf(resultFolder));
-  if (!CreateUniqueFolder(stem, folder)) {
+  if (!CreateUniqueFolder(StagingStemOf(resultFolder), folder)) {
     error = "cannot create a folder beside " + resultFolder + ": " + ErrnoText(errno);
     return false;
   }
@@ -182,10 +186,8 @@ bool SetResultsAside(const std::string& resultFolder, std::string& aside, std::s
     return false;
   }
   // An empty folder of a free name, which the rename then replaces.
-  const std::string parent = FolderOf(resultFolder);
-  const std::string stem =
-      (parent.empty() ? "" : parent + "/") + StagingPrefixOf(FileNameOf(resultFolder));
-  if (!CreateUniqueFolder(stem, aside) || std::rename(resultFolder.c_str(), aside.c_str()) != 0) {
+  if (!CreateUniqueFolder(StagingStemOf(resultFolder), aside) ||
+      std::rename(resultFolder.c_str(), aside.c_str()) != 0) {
     const int failure = errno;
     error = "cannot move " + resultFolder + " aside: " + ErrnoText(failure);
     std::error_code ec;
