@@ -71,7 +71,8 @@ std::optional<CometFiles> CometEdits::Locate(const CometRecord& record, EditResu
 
 std::unique_ptr<CometImageClass> CometEdits::Measure(CometRecord& record, const std::string& stem,
                                                      std::int32_t head, bool manual, int xInCell,
-                                                     int cellWidth, std::string& message) const {
+                                                     int cellWidth, double scale,
+                                                     std::string& message) const {
   const std::string bmp = stem + ".bmp";
   std::unique_ptr<CometImageClass> comet;
   if (FileExists(bmp)) comet = std::make_unique<CometImageClass>(bmp);
@@ -81,7 +82,7 @@ std::unique_ptr<CometImageClass> CometEdits::Measure(CometRecord& record, const 
     return nullptr;
   }
   if (manual) {
-    head = HeadColumnInCell(xInCell, cellWidth, comet->Width());
+    head = HeadColumnInCell(xInCell, cellWidth, comet->Width(), scale);
     record.HeadCenter = static_cast<std::int16_t>(head);
   }
   Zelcor_ComputeMetrics(*comet, record, head, well_->ScaleX, well_->ScaleY);
@@ -93,7 +94,7 @@ void CometEdits::RedrawJpg(const CometRecord& record, const std::string& stem,
   CometRecord scratch = record;
   std::string why;
   const std::unique_ptr<CometImageClass> comet =
-      Measure(scratch, stem, record.HeadCenter, false, 0, 0, why);
+      Measure(scratch, stem, record.HeadCenter, false, 0, 0, 1.0, why);
   if (comet == nullptr || !SaveProfiledThumbnail(*comet->Image, stem + ".jpg"))
     AddMessage(result.message, "cannot write the comet thumbnail " + stem + ".jpg");
 }
@@ -169,7 +170,8 @@ bool CometEdits::Commit(const Edit& edit, bool forward, EditResult& result) {
   return true;
 }
 
-EditResult CometEdits::Click(CursorMode mode, std::uint32_t index, int xInCell, int cellWidth) {
+EditResult CometEdits::Click(CursorMode mode, std::uint32_t index, int xInCell, int cellWidth,
+                             double scale) {
   EditResult result;
   if (!Bound(index) || mode < CursorMode::kNoChange || mode > CursorMode::kDelete) return result;
   LogMessage("entering " + kClass + "Click(" + std::to_string(static_cast<int>(mode)) + ", " +
@@ -187,7 +189,7 @@ EditResult CometEdits::Click(CursorMode mode, std::uint32_t index, int xInCell, 
   if (mode == CursorMode::kDelete) {
     after.Deleted = 1;
   } else if (Measure(after, files->stem, -1, mode == CursorMode::kManualScore, xInCell, cellWidth,
-                     result.message) == nullptr) {
+                     scale, result.message) == nullptr) {
     return finish("FAILURE");
   }
   const std::string name = ImageNameOf(before);

@@ -58,7 +58,7 @@ struct SizeFilterPlan {
 // - whenever that data set is replaced (another tree node, a fresh
 //   scoring, a folder summary): Attach; after "Delete This Data": ClearUndo;
 // - a grid click: Click(mode, record index under the click, x - column x
-//   CellWidth, CellWidth); then load `sourceImage` (when set) into the
+//   CellWidth, CellWidth, the scale its thumbnail is drawn at); then load `sourceImage` (when set) into the
 //   workspace as the field of view, redraw when `changed`, read the data
 //   set again when `reload`, show `message` in the status bar;
 // - Undo/Redo alike; the four controls follow CanUndo and CanRedo;
@@ -75,11 +75,12 @@ class CometEdits {
   void ClearUndo();
 
   // A click on the comet with record index `index`. `xInCell` is the
-  // click's column inside its grid cell of width `cellWidth` ("Manual
-  // Score" only). Does nothing when no data set is bound, the index is
+  // click's column inside its grid cell of width `cellWidth`, whose
+  // thumbnail is drawn at `scale` ("Manual Score" only). Does nothing when no data set is bound, the index is
   // not a comet or the mode none of the four; a folder comet whose
   // thumbnail its image does not hold is left unchanged.
-  EditResult Click(CursorMode mode, std::uint32_t index, int xInCell = 0, int cellWidth = 0);
+  EditResult Click(CursorMode mode, std::uint32_t index, int xInCell = 0, int cellWidth = 0,
+                   double scale = 1.0);
 
   // The size filter: what Apply would delete, and Apply itself (the limits
   // corrected and stored, every comet outside them deleted). One image's
@@ -132,7 +133,8 @@ class CometEdits {
   // thumbnail cannot be read.
   std::unique_ptr<CometImageClass> Measure(CometRecord& record, const std::string& stem,
                                            std::int32_t head, bool manual, int xInCell,
-                                           int cellWidth, std::string& message) const;
+                                           int cellWidth, double scale,
+                                           std::string& message) const;
   // Writes an edit's files (forward, or reversed for an undo) and follows
   // them in the data set on view; false with the result's message set
   // when it is refused.

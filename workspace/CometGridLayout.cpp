@@ -34,13 +34,69 @@ std::pair<int, int> GridLayout::CellsBetween(int top, int bottom) const {
   return {firstRow * columns, lastRow * columns};
 }
 
-GridLayout ComputeGridLayout(const DisplayWindowResult& pass, int textHeight, int viewWidth) {
+std::optional<int> GridLayout::CellOf(std::uint32_t record) const {
+  const auto at = std::find(cells.begin(), cells.end(), static_cast<std::int32_t>(record));
+  if (at == cells.end()) return std::nullopt;
+  return static_cast<int>(at - cells.begin());
+}
+
+int GridLayout::FilledCells() const {
+  const auto end = std::find(cells.begin(), cells.end(), -1);
+  return static_cast<int>(end - cells.begin());
+}
+
+int GridLayout::StepFrom(int cell, int dx, int dy) const {
+  const int filled = FilledCells();
+  if (filled == 0) return -1;
+  const long long to = static_cast<long long>(cell) + dx + static_cast<long long>(dy) * columns;
+  return static_cast<int>(std::clamp<long long>(to, 0, filled - 1));
+}
+
+ThumbnailSize TypicalThumbnailSize(const WellRecord& well) {
+  std::vector<int> widths;
+  std::vector<int> heights;
+  const std::uint32_t n = well.Comets == nullptr ? 0 : HeldComets(well);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const CometRecord& c = well.Comets[i];
+    if (c.Included == 0 || c.Deleted != 0) continue;
+    widths.push_back(c.ImageWidth);
+    heights.push_back(c.ImageHeight);
+  }
+  if (widths.empty()) return {};
+  // Nearest rank: the smallest value with at least 90 % of the values at or
+  // below it.
+  const std::size_t rank = (widths.size() * kTypicalPercentile + 99) / 100;
+  const std::size_t k = std::max<std::size_t>(rank, 1) - 1;
+  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(k), widths.end());
+  std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(k),
+                   heights.end());
+  return {widths[k], heights[k]};
+}
+
+bool IsOutsized(const CometRecord& comet, const ThumbnailSize& typical) {
+  const double width = comet.ImageWidth;
+  const double height = comet.ImageHeight;
+  if (width > kOutsizedFactor * std::max(typical.width, kMinCellSide) ||
+      height > kOutsizedFactor * std::max(typical.height, kMinCellSide))
+    return true;
+  const double shorter = std::max(std::min(width, height), 1.0);
+  return std::max(width, height) >= kElongatedRatio * shorter;
+}
+
+GridLayout ComputeGridLayout(const GridSizing& sizing, int textHeight, int viewWidth) {
   GridLayout layout;
   layout.textHeight = textHeight;
-  layout.cellWidth = std::clamp(pass.maxWidth, kMinCellSide, kMaxCellWidth) + 2 * textHeight;
-  layout.cellHeight = std::clamp(pass.maxHeight, kMinCellSide, kMaxCellHeight) + 2 * textHeight;
+  layout.typical = sizing.typical;
+  layout.zoom = std::clamp(sizing.thumbnailSize, kMinThumbnailSize, kMaxThumbnailSize) / 100.0;
+  const auto box = [&](int typical, int most) {
+    return std::max(
+        static_cast<int>(std::lround(std::clamp(typical, kMinCellSide, most) * layout.zoom)), 1);
+  };
+  layout.cellWidth = box(sizing.typical.width, kMaxCellWidth) + 2 * textHeight;
+  layout.cellHeight = box(sizing.typical.height, kMaxCellHeight) + 2 * textHeight;
   layout.columns = std::max((viewWidth - kGridScrollMargin) / layout.cellWidth, 1);
-  const float rows = std::ceil(static_cast<float>(pass.shown) / static_cast<float>(layout.columns));
+  const float rows =
+      std::ceil(static_cast<float>(sizing.shown) / static_cast<float>(layout.columns));
   layout.rows = std::max(static_cast<int>(rows), 1);
   layout.cells.assign(static_cast<std::size_t>(layout.columns) * layout.rows, -1);
   return layout;
@@ -87,14 +143,18 @@ std::optional<CometCell> DescribeCell(const GridLayout& layout, const WellRecord
   const float value = c.Metrics[metric];
   out.rect = layout.CellRect(cell);
   out.colours = CellColoursOfBand(ValueBand(value, well.MeanValue[slot], well.StdDevValue[slot]));
-  const int width = c.ImageWidth;
-  const int height = c.ImageHeight;
-  out.thumbnailLeft = out.rect.left + ((layout.cellWidth - width) >> 1);
-  out.thumbnailTop = out.rect.top + ((layout.cellHeight - height) >> 1);
-  out.headLineX = out.thumbnailLeft + c.HeadCenter;
+  out.scale = ThumbnailScale(layout, c.ImageWidth, c.ImageHeight);
+  out.thumbnailWidth = ScaledSide(c.ImageWidth, out.scale);
+  out.thumbnailHeight = ScaledSide(c.ImageHeight, out.scale);
+  out.thumbnailLeft = out.rect.left + ((layout.cellWidth - out.thumbnailWidth) >> 1);
+  out.thumbnailTop = out.rect.top + ((layout.cellHeight - out.thumbnailHeight) >> 1);
+  // The middle of the head's column as drawn (its own column unscaled).
+  out.headLineX =
+      out.thumbnailLeft + static_cast<int>(std::floor((c.HeadCenter + 0.5) * out.scale));
   out.valueText = CellValueText(value);
-  out.valueTop = out.rect.top + height + ((layout.cellHeight - height) >> 1);
+  out.valueTop = out.thumbnailTop + out.thumbnailHeight;
   out.fileLabelBottom = out.thumbnailTop;
+  out.outsized = IsOutsized(c, layout.typical);
   return out;
 }
 
@@ -102,21 +162,34 @@ int CentredTextLeft(const GridRect& cell, int textWidth) {
   return cell.left + ((cell.right - cell.left - textWidth) >> 1);
 }
 
-GridRect ThumbnailRect(const GridLayout& layout, const CometCell& cell, int pictureWidth,
-                       int pictureHeight, bool unaltered) {
-  if (unaltered && (pictureWidth > layout.cellWidth || pictureHeight > layout.cellHeight)) {
-    const int t = layout.textHeight;
-    return {cell.rect.left + t, cell.rect.top + t, cell.rect.right - t, cell.rect.bottom - t};
-  }
-  return {cell.thumbnailLeft, cell.thumbnailTop, cell.thumbnailLeft + pictureWidth,
-          cell.thumbnailTop + pictureHeight};
+GridRect ThumbnailRect(const CometCell& cell, int pictureWidth, int pictureHeight) {
+  return {cell.thumbnailLeft, cell.thumbnailTop,
+          cell.thumbnailLeft + ScaledSide(pictureWidth, cell.scale),
+          cell.thumbnailTop + ScaledSide(pictureHeight, cell.scale)};
 }
 
-std::int16_t ManualHeadColumn(const GridLayout& layout, int x, int thumbnailWidth) {
+int ScaledSide(int length, double scale) {
+  if (scale == 1.0 || length <= 0) return length;
+  return std::max(static_cast<int>(std::lround(length * scale)), 1);
+}
+
+double ThumbnailScale(const GridLayout& layout, int width, int height) {
+  const int boxWidth = layout.cellWidth - 2 * layout.textHeight;
+  const int boxHeight = layout.cellHeight - 2 * layout.textHeight;
+  double scale = layout.zoom;
+  if (width > 0 && width * scale > boxWidth) scale = static_cast<double>(boxWidth) / width;
+  if (height > 0 && height * scale > boxHeight) scale = static_cast<double>(boxHeight) / height;
+  return std::max(scale, 1e-3);
+}
+
+std::int16_t ManualHeadColumn(const GridLayout& layout, int x, int thumbnailWidth, double scale) {
   const int column = layout.cellWidth > 0 ? x / layout.cellWidth : 0;
-  return HeadColumnInCell(x - column * layout.cellWidth, layout.cellWidth, thumbnailWidth);
+  return HeadColumnInCell(x - column * layout.cellWidth, layout.cellWidth, thumbnailWidth, scale);
 }
 
-std::int16_t HeadColumnInCell(int xInCell, int cellWidth, int thumbnailWidth) {
-  return static_cast<std::int16_t>(xInCell - ((cellWidth - thumbnailWidth) >> 1) - 1);
+std::int16_t HeadColumnInCell(int xInCell, int cellWidth, int thumbnailWidth, double scale) {
+  const int left = (cellWidth - ScaledSide(thumbnailWidth, scale)) >> 1;
+  if (scale == 1.0) return static_cast<std::int16_t>(xInCell - left - 1);
+  const auto column = static_cast<long long>(std::floor((xInCell - left) / scale));
+  return static_cast<std::int16_t>(column - 1);
 }

@@ -28,6 +28,10 @@ StatisticsTexts ReviewModel::Labels(const WellRecord& well) const {
   return StatisticsLabelTexts(well, metric_);
 }
 
+void ReviewModel::SetThumbnailSize(int percent) {
+  thumbnailSize_ = std::clamp(percent, kMinThumbnailSize, kMaxThumbnailSize);
+}
+
 const GridLayout& ReviewModel::LayOutGrid(WellRecord& well, int textHeight, int viewWidth,
                                           std::int32_t& undoCometIndex) {
   if (well.CometCount == 0 || well.Comets == nullptr) {
@@ -37,7 +41,8 @@ const GridLayout& ReviewModel::LayOutGrid(WellRecord& well, int textHeight, int 
     return layout_;
   }
   pass_ = RunDisplayWindowPass(well, metric_, lo_, hi_);
-  layout_ = ComputeGridLayout(pass_, textHeight, viewWidth);
+  layout_ = ComputeGridLayout({pass_.shown, TypicalThumbnailSize(well), thumbnailSize_},
+                              textHeight, viewWidth);
   SortThisWell(well, metric_, descending_, undoCometIndex);
   FillCellMap(layout_, well);
   return layout_;
@@ -53,6 +58,6 @@ std::optional<std::uint32_t> ReviewModel::CometAt(const WellRecord& well, int x,
   return record;
 }
 
-std::int16_t ReviewModel::HeadColumnAt(int x, int thumbnailWidth) const {
-  return ManualHeadColumn(layout_, x, thumbnailWidth);
+std::int16_t ReviewModel::HeadColumnAt(int x, int thumbnailWidth, double scale) const {
+  return ManualHeadColumn(layout_, x, thumbnailWidth, scale);
 }

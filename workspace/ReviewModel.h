@@ -37,6 +37,11 @@ class ReviewModel {
   int LowerBound() const { return lo_; }
   int UpperBound() const { return hi_; }
 
+  // The thumbnail size in percent of the typical thumbnail (clamped to
+  // kMinThumbnailSize..kMaxThumbnailSize); the next layout uses it.
+  void SetThumbnailSize(int percent);
+  int ThumbnailSize() const { return thumbnailSize_; }
+
   void SetImageModeItem(int item) { profiled_ = item == 1; }
   bool Profiled() const { return profiled_; }
   const char* Extension() const;
@@ -59,8 +64,9 @@ class ReviewModel {
   // The record index under a click on the grid picture, or nothing (outside
   // the cells, an empty cell, or a record the data set no longer holds).
   std::optional<std::uint32_t> CometAt(const WellRecord& well, int x, int y) const;
-  // The head column of a "Manual Score" click at x.
-  std::int16_t HeadColumnAt(int x, int thumbnailWidth) const;
+  // The head column of a "Manual Score" click at x on a thumbnail drawn at
+  // `scale`.
+  std::int16_t HeadColumnAt(int x, int thumbnailWidth, double scale = 1.0) const;
 
  private:
   int metric_ = MetricOfListIndex(-1);
@@ -68,6 +74,7 @@ class ReviewModel {
   int lo_ = WindowBoundOfItem(kDefaultMinBoundItem);
   int hi_ = WindowBoundOfItem(kDefaultMaxBoundItem);
   bool profiled_ = false;
+  int thumbnailSize_ = kDefaultThumbnailSize;
   DisplayWindowResult pass_;
   GridLayout layout_;
 };

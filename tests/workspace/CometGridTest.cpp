@@ -14,26 +14,71 @@ using namespace testing_support;
 
 namespace {
 
-GridLayout LayoutFor(int maxWidth, int maxHeight, std::uint32_t shown, int textHeight,
-                     int viewWidth) {
-  DisplayWindowResult pass;
-  pass.shown = shown;
-  pass.maxWidth = maxWidth;
-  pass.maxHeight = maxHeight;
-  return ComputeGridLayout(pass, textHeight, viewWidth);
+GridLayout LayoutFor(int typicalWidth, int typicalHeight, std::uint32_t shown, int textHeight,
+                     int viewWidth, int thumbnailSize = kDefaultThumbnailSize) {
+  return ComputeGridLayout({shown, {typicalWidth, typicalHeight}, thumbnailSize}, textHeight,
+                           viewWidth);
 }
 
-TEST(CometGridTest, CellSizesClampTheLargestThumbnail) {
+TEST(CometGridTest, CellSizesClampTheTypicalThumbnailTimesTheThumbnailSize) {
   const struct {
-    int width, height, t;
+    int width, height, t, size;
     int cellWidth, cellHeight;
-  } cases[] = {{30, 20, 13, 76, 76},    {500, 350, 13, 426, 326}, {50, 50, 0, 50, 50},
-               {400, 300, 5, 410, 310}, {123, 77, 10, 143, 97},   {0, 0, 13, 76, 76}};
+  } cases[] = {{30, 20, 13, 100, 76, 76},    {500, 350, 13, 100, 426, 326},
+               {50, 50, 0, 100, 50, 50},     {400, 300, 5, 100, 410, 310},
+               {123, 77, 10, 100, 143, 97},  {0, 0, 13, 100, 76, 76},
+               {123, 77, 10, 200, 266, 174}, {123, 77, 10, 50, 82, 59},  // 61.5 rounds to 62
+               {123, 77, 0, 10, 49, 31},     // below the range: 40 %
+               {400, 300, 0, 999, 1200, 900}};
   for (const auto& c : cases) {
-    const GridLayout g = LayoutFor(c.width, c.height, 1, c.t, 1000);
-    EXPECT_EQ(g.cellWidth, c.cellWidth) << c.width;
-    EXPECT_EQ(g.cellHeight, c.cellHeight) << c.height;
+    const GridLayout g = LayoutFor(c.width, c.height, 1, c.t, 1000, c.size);
+    EXPECT_EQ(g.cellWidth, c.cellWidth) << c.width << " " << c.size;
+    EXPECT_EQ(g.cellHeight, c.cellHeight) << c.height << " " << c.size;
   }
+}
+
+// The typical thumbnail is the 90th percentile of the shown comets' sides:
+// one scale bar among many comets does not size the cells.
+TEST(CometGridTest, TypicalThumbnailIsTheNinetiethPercentileOfTheShown) {
+  WellRecord well = WellOfValues(kTailDNA, std::vector<float>(20, 1.0f));
+  for (std::uint32_t i = 0; i < 20; ++i) {
+    well.Comets[i].ImageWidth = static_cast<std::uint16_t>(60 + i);  // 60..79
+    well.Comets[i].ImageHeight = static_cast<std::uint16_t>(40 + 2 * (19 - i));
+  }
+  EXPECT_EQ(TypicalThumbnailSize(well), (ThumbnailSize{77, 74}));  // the 18th of 20
+  well.Comets[5].ImageWidth = 563;  // a scale bar
+  well.Comets[5].ImageHeight = 15;
+  EXPECT_EQ(TypicalThumbnailSize(well), (ThumbnailSize{78, 74}));
+  // Hidden and deleted comets do not count.
+  for (std::uint32_t i = 10; i < 20; ++i) well.Comets[i].Included = 0;
+  well.Comets[0].Deleted = 1;
+  EXPECT_EQ(TypicalThumbnailSize(well), (ThumbnailSize{563, 76}));
+  WellRecord one = WellOfValues(kTailDNA, {1.0f});
+  one.Comets[0].ImageWidth = 33;
+  one.Comets[0].ImageHeight = 22;
+  EXPECT_EQ(TypicalThumbnailSize(one), (ThumbnailSize{33, 22}));
+  EXPECT_EQ(TypicalThumbnailSize(WellRecord{}), (ThumbnailSize{}));
+}
+
+TEST(CometGridTest, OutsizedObjects) {
+  const struct {
+    int width, height;
+    bool outsized;
+  } cases[] = {{127, 76, false},  {317, 76, false},  // 2.5 x 127 = 317.5
+               {318, 76, true},   {511, 70, true},   // the scale bars of real fields
+               {100, 191, true},  {100, 190, false}, {90, 18, true},  // five times as long
+               {91, 19, false},   {10, 2, true},     {0, 0, false},  {3, 0, false}, {5, 0, true}};
+  for (const auto& c : cases) {
+    CometRecord comet;
+    comet.ImageWidth = static_cast<std::uint16_t>(c.width);
+    comet.ImageHeight = static_cast<std::uint16_t>(c.height);
+    EXPECT_EQ(IsOutsized(comet, {127, 76}), c.outsized) << c.width << " x " << c.height;
+  }
+  // A typical side counts as at least the smallest cell.
+  CometRecord small;
+  small.ImageWidth = 100;
+  small.ImageHeight = 100;
+  EXPECT_FALSE(IsOutsized(small, {10, 10}));
 }
 
 TEST(CometGridTest, ColumnsAndRows) {
@@ -145,37 +190,75 @@ TEST(CometGridTest, CellDrawingPositions) {
   EXPECT_EQ(DescribeCell(g, well, kTailDNA, 2)->colours, CellColoursOfBand(2));
   EXPECT_EQ(DescribeCell(g, well, kTailDNA, 3)->colours, CellColoursOfBand(8));
   EXPECT_EQ(DescribeCell(g, well, kTailDNA, 3)->rect, (GridRect{80, 80, 160, 160}));
-  // A thumbnail wider than the cell starts left of it: the shift rounds down.
+  // A thumbnail wider than the box is scaled down into it: 85 into 60.
   well.Comets[0].ImageWidth = 85;
-  EXPECT_EQ(DescribeCell(g, well, kTailDNA, 0)->thumbnailLeft, -3);
+  well.Comets[0].ImageHeight = 10;
+  EXPECT_EQ(DescribeCell(g, well, kTailDNA, 0)->thumbnailWidth, 60);
+  EXPECT_EQ(DescribeCell(g, well, kTailDNA, 0)->thumbnailLeft, 10);
 }
 
-TEST(CometGridTest, LargeBitmapsAreStretchedIntoTheCell) {
-  WellRecord well = WellOfValues(kTailDNA, {1.0f});
+TEST(CometGridTest, LargerThumbnailsAreScaledDownIntoTheCell) {
+  WellRecord well = WellOfValues(kTailDNA, {1.0f, 2.0f});
   well.Comets[0].ImageWidth = 500;
-  well.Comets[0].ImageHeight = 350;
-  GridLayout g = LayoutFor(500, 350, 1, 13, 1000);  // cells 426 x 326
+  well.Comets[0].ImageHeight = 50;
+  well.Comets[0].HeadCenter = 100;
+  well.Comets[1].ImageWidth = 60;
+  well.Comets[1].ImageHeight = 40;
+  GridLayout g = LayoutFor(100, 80, 2, 10, 1000);  // boxes 100 x 80, cells 120 x 100
   FillCellMap(g, well);
-  const CometCell c = DescribeCell(g, well, kTailDNA, 0).value();
-  EXPECT_EQ(ThumbnailRect(g, c, 500, 350, true), (GridRect{13, 13, 413, 313}));
-  // The same size as a JPEG is drawn unscaled at the thumbnail origin.
-  EXPECT_EQ(ThumbnailRect(g, c, 500, 350, false), (GridRect{-37, -12, 463, 338}));
-  // Higher only, or wider only, is enough to stretch a bitmap.
-  EXPECT_EQ(ThumbnailRect(g, c, 100, 327, true), (GridRect{13, 13, 413, 313}));
-  EXPECT_EQ(ThumbnailRect(g, c, 427, 10, true), (GridRect{13, 13, 413, 313}));
-  EXPECT_EQ(ThumbnailRect(g, c, 426, 326, true), (GridRect{-37, -12, 389, 314}));
+  const CometCell big = DescribeCell(g, well, kTailDNA, 0).value();
+  EXPECT_DOUBLE_EQ(big.scale, 0.2);  // 500 wide into 100, proportions kept
+  EXPECT_EQ(big.thumbnailWidth, 100);
+  EXPECT_EQ(big.thumbnailHeight, 10);
+  EXPECT_EQ(big.thumbnailLeft, 10);
+  EXPECT_EQ(big.thumbnailTop, 45);
+  EXPECT_EQ(big.headLineX, 10 + 20);  // column 100 of 500 at a fifth
+  EXPECT_EQ(big.valueTop, 55);
+  EXPECT_EQ(ThumbnailRect(big, 500, 50), (GridRect{10, 45, 110, 55}));
+  EXPECT_TRUE(big.outsized);
+  const CometCell typical = DescribeCell(g, well, kTailDNA, 1).value();
+  EXPECT_DOUBLE_EQ(typical.scale, 1.0);
+  EXPECT_EQ(ThumbnailRect(typical, 60, 40), (GridRect{120 + 30, 30, 120 + 90, 70}));
+  EXPECT_FALSE(typical.outsized);
+  // At twice the thumbnail size a typical comet is drawn twice as large; the
+  // large one still fits its box.
+  g = LayoutFor(100, 80, 2, 10, 1000, 200);  // boxes 200 x 160
+  FillCellMap(g, well);
+  EXPECT_DOUBLE_EQ(DescribeCell(g, well, kTailDNA, 1)->scale, 2.0);
+  EXPECT_EQ(DescribeCell(g, well, kTailDNA, 1)->thumbnailWidth, 120);
+  EXPECT_DOUBLE_EQ(DescribeCell(g, well, kTailDNA, 0)->scale, 0.4);
 }
 
-TEST(CometGridTest, ManualHeadColumnOfAClick) {
-  GridLayout g = LayoutFor(60, 60, 6, 10, 3 * 80 + 20);  // cells 80 x 80
-  const int thumbnailWidth = 41;
-  const int left = 2 * 80 + ((80 - thumbnailWidth) >> 1);  // thumbnail's left edge, column 2
-  EXPECT_EQ(ManualHeadColumn(g, left + 10, thumbnailWidth), 9);
-  EXPECT_EQ(ManualHeadColumn(g, left, thumbnailWidth), -1);
-  EXPECT_EQ(ManualHeadColumn(g, 2 * 80, thumbnailWidth), -20);
-  EXPECT_EQ(ManualHeadColumn(g, left + 40, thumbnailWidth), 39);
-  // The row does not matter, and a thumbnail wider than the cell shifts it.
-  EXPECT_EQ(ManualHeadColumn(g, 10, 100), 10 + 10 - 1);
+TEST(CometGridTest, HeadClicksOnAScaledThumbnailLandAtTheColumnClicked) {
+  // A 500-pixel comet at a fifth in a 120-pixel cell: its thumbnail spans
+  // 10..110 of the cell. A click at x shows column (x - 10) * 5.
+  const struct {
+    int x;
+    std::int16_t head;
+  } cases[] = {{10, -1}, {11, 4}, {60, 249}, {109, 494}, {0, -51}};
+  for (const auto& c : cases)
+    EXPECT_EQ(HeadColumnInCell(c.x, 120, 500, 0.2), c.head) << c.x;
+  // Unscaled, the click's column minus one, as before.
+  EXPECT_EQ(HeadColumnInCell(30, 80, 40, 1.0), 9);
+  GridLayout g = LayoutFor(100, 80, 4, 10, 2 * 120 + 20);
+  EXPECT_EQ(ManualHeadColumn(g, 120 + 60, 500, 0.2), 249);
+}
+
+TEST(CometGridTest, SelectionStepsOverTheFilledCells) {
+  const WellRecord well = FiveComets();  // 5 shown comets in 3 columns
+  GridLayout g = LayoutFor(80, 60, 5, 10, 320);
+  FillCellMap(g, well);
+  EXPECT_EQ(g.FilledCells(), 5);
+  EXPECT_EQ(g.CellOf(3), 2);
+  EXPECT_EQ(g.CellOf(4), std::nullopt);  // deleted
+  const struct {
+    int from, dx, dy, to;
+  } cases[] = {{0, 1, 0, 1},  {2, 1, 0, 3},  {0, 0, 1, 3},  {1, 0, 1, 4},
+               {2, 0, 1, 4},  // below the last comet: the last
+               {4, 0, -1, 1}, {0, -1, 0, 0}, {4, 1, 0, 4},  {3, 0, -5, 0}, {0, 1 << 30, 0, 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(g.StepFrom(c.from, c.dx, c.dy), c.to) << c.from << " " << c.dx << " " << c.dy;
+  EXPECT_EQ(GridLayout{}.StepFrom(0, 1, 0), -1);
 }
 
 TEST(CometGridTest, ThumbnailFilesOfASingleImage) {
