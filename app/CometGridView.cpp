@@ -1,10 +1,13 @@
 #include "CometGridView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +33,21 @@ std::optional<QImage> DecodeThumbnail(const std::string& path) {
   return image;
 }
 
+// An outsized object: a dashed frame and a "!" in a corner, in a warning
+// colour that stands out on every band colour.
+void PaintOutsizedMark(QPainter& painter, const QRect& cell, const QFontMetrics& metrics) {
+  const QColor warning(255, 0, 255);
+  QPen frame(warning, 2, Qt::DashLine);
+  painter.setPen(frame);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(cell.adjusted(1, 1, -2, -2));
+  const int side = metrics.height() + 2;
+  const QRect badge(cell.left() + 2, cell.top() + 2, side, side);
+  painter.fillRect(badge, warning);
+  painter.setPen(Qt::white);
+  painter.drawText(badge, Qt::AlignCenter, "!");
+}
+
 }  // namespace
 
 // The grid picture itself: as large as the layout, painted band by band.
@@ -43,6 +61,7 @@ class CometGridView::GridPicture : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     grid_.PaintBand(painter, e->rect());
   }
   void mousePressEvent(QMouseEvent* e) override {
@@ -67,6 +86,7 @@ CometGridView::CometGridView(const ReviewModel& model, ThumbnailOf thumbnailOf, 
         return static_cast<std::size_t>(picture.sizeInBytes());
       }) {
   setObjectName("CometGridScrollBox");
+  setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidgetResizable(false);
   picture_ = new GridPicture(*this);
@@ -102,6 +122,90 @@ void CometGridView::Show(const WellRecord* well) {
   picture_->update();
 }
 
+void CometGridView::SetSelected(std::optional<std::uint32_t> record) {
+  if (record == selected_) return;
+  selected_ = record;
+  picture_->update();
+}
+
+void CometGridView::ScrollToRecord(std::uint32_t record) {
+  const std::optional<int> cell = model_.Layout().CellOf(record);
+  if (!cell) return;
+  const GridRect r = model_.Layout().CellRect(*cell);
+  // The whole cell when it fits.
+  ensureVisible((r.left + r.right) / 2, (r.top + r.bottom) / 2, 0,
+                std::min((r.bottom - r.top) / 2, viewport()->height() / 2));
+}
+
+QImage CometGridView::PictureOf(const CometRecord& comet) const {
+  const std::optional<Thumbnail> thumbnail = thumbnailOf_(comet);
+  if (!thumbnail || thumbnail->path.empty()) return {};
+  const auto picture = cache_.Get(thumbnail->path, DecodeThumbnail);
+  return picture ? *picture : QImage();
+}
+
+void CometGridView::ScrollToTop() {
+  verticalScrollBar()->setValue(0);
+}
+
+int CometGridView::WholeRowsInSight() const {
+  const GridLayout& layout = model_.Layout();
+  if (layout.cellHeight <= 0) return 0;
+  return std::min(viewport()->height() / layout.cellHeight, layout.rows);
+}
+
+void CometGridView::keyPressEvent(QKeyEvent* e) {
+  const int page = std::max(WholeRowsInSight(), 1);
+  switch (e->key()) {
+    case Qt::Key_Left:
+      emit StepSelection(-1, 0);
+      break;
+    case Qt::Key_Right:
+      emit StepSelection(1, 0);
+      break;
+    case Qt::Key_Up:
+      emit StepSelection(0, -1);
+      break;
+    case Qt::Key_Down:
+      emit StepSelection(0, 1);
+      break;
+    case Qt::Key_PageUp:
+      emit StepSelection(0, -page);
+      break;
+    case Qt::Key_PageDown:
+      emit StepSelection(0, page);
+      break;
+    case Qt::Key_Home:
+      emit StepSelection(-(1 << 30), 0);
+      break;
+    case Qt::Key_End:
+      emit StepSelection(1 << 30, 0);
+      break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+      emit DeleteSelected();
+      break;
+    default:
+      QScrollArea::keyPressEvent(e);
+      return;
+  }
+  e->accept();
+}
+
+void CometGridView::wheelEvent(QWheelEvent* e) {
+  if ((e->modifiers() & Qt::ControlModifier) == 0) {
+    wheelRemainder_ = 0;
+    QScrollArea::wheelEvent(e);
+    return;
+  }
+  // A notch is 120 eighths of a degree; touch pads send less at a time.
+  wheelRemainder_ += e->angleDelta().y();
+  const int notches = wheelRemainder_ / 120;
+  wheelRemainder_ -= notches * 120;
+  if (notches != 0) emit ThumbnailSizeSteps(notches);
+  e->accept();
+}
+
 void CometGridView::resizeEvent(QResizeEvent* e) {
   QScrollArea::resizeEvent(e);
   if (e->oldSize().width() != e->size().width()) emit WidthChanged();
@@ -123,13 +227,15 @@ QImage CometGridView::Render(int top, int bottom) const {
   QImage band(std::max(layout.PictureWidth(), 1), std::max(bottom - top, 1), QImage::Format_RGB32);
   QPainter painter(&band);
   painter.setFont(picture_->font());
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.translate(0, -top);
   PaintBand(painter, QRect(0, top, band.width(), band.height()));
   return band;
 }
 
 void CometGridView::PaintBand(QPainter& painter, const QRect& area) const {
-  painter.fillRect(area, ColourOfBgr(kReviewPanelColour));
+  // The desktop's window colour around the cells, light or dark.
+  painter.fillRect(area, palette().color(QPalette::Window));
   if (well_ == nullptr) return;
   const GridLayout& layout = model_.Layout();
   const QFontMetrics metrics = painter.fontMetrics();
@@ -140,13 +246,14 @@ void CometGridView::PaintBand(QPainter& painter, const QRect& area) const {
     const QColor background = ColourOfBgr(cell->colours.background);
     const QRect rect(cell->rect.left, cell->rect.top, cell->rect.right - cell->rect.left,
                      cell->rect.bottom - cell->rect.top);
+    painter.save();
+    painter.setClipRect(rect);
     painter.fillRect(rect, background);
     const CometRecord& comet = well_->Comets[cell->record];
     const std::optional<Thumbnail> thumbnail = thumbnailOf_(comet);
     if (thumbnail && !thumbnail->path.empty()) {
       if (auto picture = cache_.Get(thumbnail->path, DecodeThumbnail)) {
-        const GridRect at =
-            ThumbnailRect(layout, *cell, picture->width(), picture->height(), !model_.Profiled());
+        const GridRect at = ThumbnailRect(*cell, picture->width(), picture->height());
         painter.drawImage(QRect(at.left, at.top, at.right - at.left, at.bottom - at.top), *picture);
       }
     }
@@ -161,5 +268,13 @@ void CometGridView::PaintBand(QPainter& painter, const QRect& area) const {
       painter.drawText(CentredTextLeft(cell->rect, metrics.horizontalAdvance(label)),
                        FileLabelTop(*cell, metrics.height()) + metrics.ascent(), label);
     }
+    if (cell->outsized) PaintOutsizedMark(painter, rect, metrics);
+    if (selected_ == cell->record) {
+      const int width = std::max(3, metrics.height() / 5);
+      painter.setPen(QPen(palette().color(QPalette::Highlight), width));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(rect.adjusted(width / 2, width / 2, -(width + 1) / 2, -(width + 1) / 2));
+    }
+    painter.restore();
   }
 }

@@ -3,10 +3,13 @@
 #include <QWidget>
 
 class QComboBox;
+class QPushButton;
+class QSlider;
 
 // The option row of the review area: one sentence of lists over two lines
 // ("Display between .. and .. standard deviation(s) of <metric>" / "as
-// <order> and <pictures>"), the cursor mode at the end of the second. The
+// <order> and <pictures>"), the thumbnail size at the end of the first, the
+// button that finds outsized objects and the cursor mode on the second. The
 // review panel binds the lists to its handlers.
 class ReviewOptions : public QWidget {
   Q_OBJECT
@@ -20,6 +23,11 @@ class ReviewOptions : public QWidget {
   QComboBox* Sort() const { return sort_; }
   QComboBox* ImageMode() const { return imageMode_; }
   QComboBox* CursorMode() const { return cursorMode_; }
+  // In percent of the typical thumbnail.
+  QSlider* ThumbnailSize() const { return thumbnailSize_; }
+  // Shown while the grid holds outsized objects: selects the next.
+  QPushButton* NextOutsized() const { return nextOutsized_; }
+  void ShowOutsizedCount(int count);
 
  private:
   QComboBox* minBound_ = nullptr;
@@ -28,4 +36,6 @@ class ReviewOptions : public QWidget {
   QComboBox* sort_ = nullptr;
   QComboBox* imageMode_ = nullptr;
   QComboBox* cursorMode_ = nullptr;
+  QSlider* thumbnailSize_ = nullptr;
+  QPushButton* nextOutsized_ = nullptr;
 };

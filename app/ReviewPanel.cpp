@@ -6,10 +6,14 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QSlider>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "CometGridView.h"
+#include "CometInspector.h"
 #include "EventLog.h"
 #include "HistogramView.h"
 #include "ReviewOptions.h"
@@ -74,9 +78,20 @@ ReviewPanel::ReviewPanel(ScoringWorkspace& workspace, CometEdits& edits, QWidget
   options_ = new ReviewOptions(this);
   column->addWidget(options_);
 
+  inspectorSplitter_ = new QSplitter(Qt::Horizontal, this);
+  inspectorSplitter_->setObjectName("InspectorSplitter");
+  inspectorSplitter_->setChildrenCollapsible(false);
   grid_ = new CometGridView(
-      model_, [this](const CometRecord& comet) { return ThumbnailOf(comet); }, this);
-  column->addWidget(grid_, 1);
+      model_, [this](const CometRecord& comet) { return ThumbnailOf(comet); }, inspectorSplitter_);
+  inspector_ = new CometInspector(inspectorSplitter_);
+  inspectorSplitter_->addWidget(grid_);
+  inspectorSplitter_->addWidget(inspector_);
+  inspectorSplitter_->setStretchFactor(0, 1);
+  inspectorSplitter_->setStretchFactor(1, 0);
+  // The inspector as wide as its metric names and values need.
+  const int inspectorWidth = fontMetrics().horizontalAdvance("Tail Mean Intensity 0000000.000000") + 40;
+  inspectorSplitter_->setSizes({3 * inspectorWidth, inspectorWidth});
+  column->addWidget(inspectorSplitter_, 1);
 
   connect(options_->Metric(), &QComboBox::currentIndexChanged, this,
           [this] { MetricComboBoxChange(); });
@@ -93,6 +108,17 @@ ReviewPanel::ReviewPanel(ScoringWorkspace& workspace, CometEdits& edits, QWidget
   connect(grid_, &CometGridView::WidthChanged, this, [this] { DrawCometImageGrid(); });
   connect(grid_, &CometGridView::Clicked, this,
           [this](int x, int y) { CometGridDisplayImageMouseDown(x, y); });
+  connect(grid_, &CometGridView::StepSelection, this,
+          [this](int dx, int dy) { StepSelection(dx, dy); });
+  connect(grid_, &CometGridView::DeleteSelected, this, [this] { DeleteSelectedComet(); });
+  connect(inspector_, &CometInspector::DeleteClicked, this, [this] { DeleteSelectedComet(); });
+  connect(grid_, &CometGridView::ThumbnailSizeSteps, this, [this](int notches) {
+    QSlider* size = options_->ThumbnailSize();
+    size->setValue(size->value() + notches * size->singleStep());
+  });
+  connect(options_->ThumbnailSize(), &QSlider::valueChanged, this,
+          [this] { ThumbnailSizeSliderChange(); });
+  connect(options_->NextOutsized(), &QPushButton::clicked, this, [this] { SelectNextOutsized(); });
 }
 
 bool ReviewPanel::eventFilter(QObject* watched, QEvent* e) {
@@ -104,12 +130,17 @@ void ReviewPanel::SetPlace(const DataSetPlace& place) {
   place_ = place;
   folderIndex_.reset();
   if (place_.isFolder) folderIndex_.emplace(place_.images);
+  SelectComet(std::nullopt);
+  grid_->ScrollToTop();
 }
 
 void ReviewPanel::ClearPictures() {
   histogram_->Clear();
   grid_->Show(nullptr);
   ShowLabels();
+  SelectComet(std::nullopt);
+  outsized_ = 0;
+  options_->ShowOutsizedCount(0);
 }
 
 void ReviewPanel::SetScoring(bool running) {
@@ -195,11 +226,126 @@ void ReviewPanel::DrawCometImageGrid() {
   model_.SetSortItem(options_->Sort()->currentIndex());
   model_.SetImageModeItem(options_->ImageMode()->currentIndex());
   model_.SetWindowItems(options_->MinBound()->currentIndex(), options_->MaxBound()->currentIndex());
+  model_.SetThumbnailSize(options_->ThumbnailSize()->value());
   model_.LayOutGrid(workspace_.DataSet(), grid_->TextHeight(), grid_->ViewWidth(),
                     edits_.UndoCometIndex());
   grid_->Show(&workspace_.DataSet());
+  FollowSelection();
   // The count follows what the display window now shows.
   DataPointsLabelClick();
+}
+
+void ReviewPanel::ThumbnailSizeSliderChange() {
+  if (storeSetting) storeSetting("ThumbnailSizeSlider", options_->ThumbnailSize()->value());
+  DrawCometImageGrid();
+  if (const std::optional<std::uint32_t> record = SelectedComet())
+    grid_->ScrollToRecord(*record);
+}
+
+void ReviewPanel::FollowSelection() {
+  const WellRecord& well = workspace_.DataSet();
+  const GridLayout& layout = model_.Layout();
+  outsized_ = 0;
+  if (grid_->Selected() || selected_) {
+    const std::optional<std::uint32_t> found = selected_ ? FindComet(well, *selected_) : std::nullopt;
+    if (!found || !layout.CellOf(*found)) {
+      SelectComet(std::nullopt);
+    } else {
+      grid_->SetSelected(found);
+      ShowSelection(false);
+    }
+  }
+  const int filled = layout.FilledCells();
+  for (int c = 0; c < filled; ++c) {
+    const auto record = static_cast<std::uint32_t>(layout.cells[static_cast<std::size_t>(c)]);
+    if (record < HeldComets(well) && IsOutsized(well.Comets[record], layout.typical)) ++outsized_;
+  }
+  options_->ShowOutsizedCount(outsized_);
+}
+
+std::optional<std::uint32_t> ReviewPanel::SelectedComet() const {
+  return grid_->Selected();
+}
+
+void ReviewPanel::SelectComet(std::optional<std::uint32_t> record) {
+  const WellRecord& well = workspace_.DataSet();
+  if (record && (well.Comets == nullptr || *record >= HeldComets(well))) record.reset();
+  selected_.reset();
+  if (record) selected_ = KeyOf(well.Comets[*record]);
+  grid_->SetSelected(record);
+  ShowSelection(record.has_value());
+  emit SelectionChanged(record);
+}
+
+void ReviewPanel::ShowSelection(bool scroll) {
+  const std::optional<std::uint32_t> record = grid_->Selected();
+  if (!record) {
+    inspector_->Clear();
+    return;
+  }
+  const WellRecord& well = workspace_.DataSet();
+  inspector_->Show(DescribeComet(well, *record, place_, model_.Layout().typical),
+                   grid_->PictureOf(well.Comets[*record]));
+  if (scroll) grid_->ScrollToRecord(*record);
+}
+
+void ReviewPanel::StepSelection(int dx, int dy) {
+  if (workspace_.Image() == nullptr || scoring_) return;
+  const GridLayout& layout = model_.Layout();
+  const std::optional<std::uint32_t> now = SelectedComet();
+  const std::optional<int> cell = now ? layout.CellOf(*now) : std::nullopt;
+  const int to = cell ? layout.StepFrom(*cell, dx, dy) : layout.StepFrom(0, 0, 0);
+  if (to < 0) return;
+  const auto record = static_cast<std::uint32_t>(layout.cells[static_cast<std::size_t>(to)]);
+  if (record != now) SelectComet(record);
+}
+
+void ReviewPanel::SelectNextOutsized() {
+  const WellRecord& well = workspace_.DataSet();
+  const GridLayout& layout = model_.Layout();
+  const int filled = layout.FilledCells();
+  if (filled == 0 || well.Comets == nullptr) return;
+  const std::optional<std::uint32_t> now = SelectedComet();
+  const int from = now ? layout.CellOf(*now).value_or(-1) : -1;
+  for (int k = 1; k <= filled; ++k) {
+    const int c = (from + k + filled) % filled;
+    const auto record = static_cast<std::uint32_t>(layout.cells[static_cast<std::size_t>(c)]);
+    if (record < HeldComets(well) && IsOutsized(well.Comets[record], layout.typical)) {
+      SelectComet(record);
+      return;
+    }
+  }
+}
+
+void ReviewPanel::DeleteSelectedComet() {
+  const std::optional<std::uint32_t> record = SelectedComet();
+  if (workspace_.Image() == nullptr || scoring_ || !record) return;
+  BusyCursor busy;
+  const std::optional<int> cell = model_.Layout().CellOf(*record);
+  const EditResult result = edits_.Click(CursorMode::kDelete, *record);
+  emit CometClicked(result);
+  AfterEdit(result, cell.value_or(0), true);
+}
+
+void ReviewPanel::AfterEdit(const EditResult& result, int cell, bool next) {
+  if (!result.changed && !result.reload) return;
+  const std::optional<CometKey> edited = selected_;
+  MetricComboBoxChange();
+  const GridLayout& layout = model_.Layout();
+  const int filled = layout.FilledCells();
+  if (next) {
+    if (filled == 0) {
+      SelectComet(std::nullopt);
+    } else {
+      const int at = std::clamp(cell, 0, filled - 1);
+      SelectComet(static_cast<std::uint32_t>(layout.cells[static_cast<std::size_t>(at)]));
+    }
+    return;
+  }
+  // The edited comet again (its values changed), where it now is.
+  const std::optional<std::uint32_t> found =
+      edited ? FindComet(workspace_.DataSet(), *edited) : std::nullopt;
+  SelectComet(found && layout.CellOf(*found) ? found : std::nullopt);
 }
 
 void ReviewPanel::DataPointsLabelClick() {
@@ -213,10 +359,21 @@ void ReviewPanel::CometGridDisplayImageMouseDown(int x, int y) {
   const std::optional<std::uint32_t> index = model_.CometAt(workspace_.DataSet(), x, y);
   if (!index) return;
   const GridLayout& layout = model_.Layout();
+  const int cell = layout.CellAt(x, y).value_or(0);
   const auto mode = static_cast<CursorMode>(options_->CursorMode()->currentIndex());
   const int xInCell = layout.cellWidth > 0 ? x % layout.cellWidth : 0;
-  const EditResult result = edits_.Click(mode, *index, xInCell, layout.cellWidth);
+  const CometRecord& comet = workspace_.DataSet().Comets[*index];
+  const double scale = ThumbnailScale(layout, comet.ImageWidth, comet.ImageHeight);
+  // Selected quietly first: the window shows the comet's image after the
+  // edit, as a click always did.
+  selected_ = KeyOf(comet);
+  grid_->SetSelected(*index);
+  ShowSelection(false);
+  const EditResult result = edits_.Click(mode, *index, xInCell, layout.cellWidth, scale);
   emit CometClicked(result);
-  if (!result.changed && !result.reload) return;
-  MetricComboBoxChange();
+  if (!result.changed && !result.reload) {
+    emit SelectionChanged(SelectedComet());
+    return;
+  }
+  AfterEdit(result, cell, false);
 }

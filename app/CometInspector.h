@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "CometInspection.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The comet inspector beside the grid: the selected comet's thumbnail, its
+// image, centre and size, a note when it is outsized or deleted, its
+// eighteen metrics as stored, and a button that deletes it.
+class CometInspector : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CometInspector(QWidget* parent = nullptr);
+
+  void Show(const CometDescription& comet, const QImage& picture);
+  // Nothing selected.
+  void Clear();
+
+  QTableWidget* Metrics() const { return metrics_; }
+  QLabel* Picture() const { return picture_; }
+  QPushButton* DeleteButton() const { return delete_; }
+
+ signals:
+  void DeleteClicked();
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void ShowPicture();
+
+  QImage image_;
+  QLabel* picture_ = nullptr;
+  QLabel* title_ = nullptr;
+  QLabel* place_ = nullptr;
+  QLabel* note_ = nullptr;
+  QTableWidget* metrics_ = nullptr;
+  QPushButton* delete_ = nullptr;
+};
