@@ -46,6 +46,7 @@ CometInspector::CometInspector(QWidget* parent) : QWidget(parent) {
   metrics_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   metrics_->setShowGrid(false);
   metrics_->setFocusPolicy(Qt::NoFocus);
+  metrics_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   metrics_->verticalHeader()->setDefaultSectionSize(metrics_->fontMetrics().height() + 2);
   metrics_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   metrics_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -59,6 +60,14 @@ CometInspector::CometInspector(QWidget* parent) : QWidget(parent) {
   delete_->setObjectName("InspectorDeleteButton");
   delete_->setToolTip("Deletes this comet from the results (Delete key; Undo brings it back)");
   connect(delete_, &QPushButton::clicked, this, &CometInspector::DeleteClicked);
+  nextOutsized_ = new QPushButton(this);
+  nextOutsized_->setObjectName("NextOutsizedButton");
+  nextOutsized_->setToolTip("Selects the next object far larger or longer than a typical comet "
+                            "(a scale bar, a clump, text): the Delete key removes it");
+  nextOutsized_->setStyleSheet("color: #c000c0; font-weight: bold;");
+  connect(nextOutsized_, &QPushButton::clicked, this, &CometInspector::NextOutsizedClicked);
+  nextOutsized_->hide();
+  column->addWidget(nextOutsized_);
   column->addWidget(picture_);
   column->addWidget(title_);
   column->addWidget(place_);
@@ -66,6 +75,7 @@ CometInspector::CometInspector(QWidget* parent) : QWidget(parent) {
   column->addWidget(metrics_, 1);
   column->addWidget(delete_);
   Clear();
+  setMinimumWidth(sizeHint().width() / 2);
 }
 
 void CometInspector::Show(const CometDescription& comet, const QImage& picture) {
@@ -90,6 +100,19 @@ void CometInspector::Clear() {
   note_->hide();
   for (int m = 0; m < kMetricCount; ++m) metrics_->item(m, 1)->setText("");
   delete_->setEnabled(false);
+}
+
+void CometInspector::ShowOutsizedCount(int count) {
+  nextOutsized_->setVisible(count > 0);
+  nextOutsized_->setText(count == 1 ? QString("1 outsized object: show")
+                                    : QString("%1 outsized objects: show next").arg(count));
+}
+
+QSize CometInspector::sizeHint() const {
+  const QFontMetrics metrics = fontMetrics();
+  const int width = metrics.horizontalAdvance("Tail Mean Intensity") +
+                    metrics.horizontalAdvance("00000000.000000") + 48;
+  return {width, QWidget::sizeHint().height()};
 }
 
 void CometInspector::resizeEvent(QResizeEvent* e) {

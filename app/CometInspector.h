@@ -11,7 +11,8 @@ class QTableWidget;
 
 // The comet inspector beside the grid: the selected comet's thumbnail, its
 // image, centre and size, a note when it is outsized or deleted, its
-// eighteen metrics as stored, and a button that deletes it.
+// eighteen metrics as stored, and a button that deletes it. Above them a
+// button finds the outsized objects of the grid, while there are any.
 class CometInspector : public QWidget {
   Q_OBJECT
 
@@ -25,9 +26,14 @@ class CometInspector : public QWidget {
   QTableWidget* Metrics() const { return metrics_; }
   QLabel* Picture() const { return picture_; }
   QPushButton* DeleteButton() const { return delete_; }
+  QPushButton* NextOutsizedButton() const { return nextOutsized_; }
+  void ShowOutsizedCount(int count);
+  // As wide as the longest metric name and a large value need.
+  QSize sizeHint() const override;
 
  signals:
   void DeleteClicked();
+  void NextOutsizedClicked();
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -42,4 +48,5 @@ class CometInspector : public QWidget {
   QLabel* note_ = nullptr;
   QTableWidget* metrics_ = nullptr;
   QPushButton* delete_ = nullptr;
+  QPushButton* nextOutsized_ = nullptr;
 };

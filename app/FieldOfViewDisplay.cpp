@@ -73,6 +73,12 @@ void FieldOfViewDisplay::SetEmptyHint(const QString& hint) {
   update();
 }
 
+void FieldOfViewDisplay::SetCometBox(const std::optional<QRect>& box) {
+  if (box == cometBox_) return;
+  cometBox_ = box;
+  update();
+}
+
 void FieldOfViewDisplay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!emptyHint_.isEmpty()) {
@@ -91,6 +97,16 @@ void FieldOfViewDisplay::paintEvent(QPaintEvent*) {
       dest_.Width() * painter.device()->devicePixelRatioF() / picture_.width();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixels < 1);
   painter.drawImage(QRect(dest_.left, dest_.top, dest_.Width(), dest_.Height()), picture_);
+  if (cometBox_) {
+    // On screen, a little outside the comet, as thick at every zoom.
+    const double sx = static_cast<double>(dest_.Width()) / picture_.width();
+    const double sy = static_cast<double>(dest_.Height()) / picture_.height();
+    const QRectF box(dest_.left + cometBox_->left() * sx, dest_.top + cometBox_->top() * sy,
+                     cometBox_->width() * sx, cometBox_->height() * sy);
+    painter.setPen(QPen(QColor(0, 220, 255), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(-3, -3, 3, 3));
+  }
   if (!outline_.Defined()) return;
   // In picture pixels: a line through the middle of the pixels it covers.
   painter.translate(dest_.left, dest_.top);

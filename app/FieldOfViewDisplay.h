@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "ManualScoring.h"
 #include "ViewMapping.h"
@@ -41,6 +42,11 @@ class FieldOfViewDisplay : public QWidget {
   // (-1 for none), in the given colour and pen width in picture pixels.
   void SetOutline(const CometRectangle& rectangle, int headColumn, QColor colour, int penWidth);
 
+  // The box of the comet selected in the grid, in picture pixels from the
+  // top left (none: nothing), drawn as a frame around it.
+  void SetCometBox(const std::optional<QRect>& box);
+  const std::optional<QRect>& CometBox() const { return cometBox_; }
+
   // What to do when there is nothing to show yet: while set, the display is
   // black from edge to edge with this text in its middle.
   void SetEmptyHint(const QString& hint);
@@ -75,4 +81,5 @@ class FieldOfViewDisplay : public QWidget {
   QColor colour_ = Qt::yellow;
   int penWidth_ = 1;
   QString emptyHint_;
+  std::optional<QRect> cometBox_;
 };

@@ -127,6 +127,14 @@ void FieldOfViewView::ShowEmptyHint(bool show) {
   display_->SetEmptyHint(show ? kEmptyHint : "");
 }
 
+void FieldOfViewView::ShowHint(const char* hint) {
+  display_->SetEmptyHint(hint);
+}
+
+void FieldOfViewView::ShowCometBox(const std::optional<QRect>& box) {
+  display_->SetCometBox(box);
+}
+
 void FieldOfViewView::ShowBlack(int width, int height) {
   TBitmap_SetDimensions(&bitmap_, width, height, ToolkitPixelFormat::k24Bit);  // zero: black
   Redraw();

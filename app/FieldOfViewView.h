@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ManualScoring.h"
@@ -42,6 +43,12 @@ class FieldOfViewView : public QWidget {
   static constexpr const char* kEmptyHint =
       "Open a folder of images (File > Open Folder) or drop one here";
   void ShowEmptyHint(bool show);
+  // The folder's summary before a comet is selected.
+  static constexpr const char* kFolderHint =
+      "Select a comet in the grid to see it here in its field of view";
+  void ShowHint(const char* hint);
+  // The frame around the selected comet, in picture pixels (none: nothing).
+  void ShowCometBox(const std::optional<QRect>& box);
   // Shows another picture than the workspace's image (the workspace keeps
   // its own), as it is, until the display is recoloured.
   void ShowImage(const BitmapImageClass& image);

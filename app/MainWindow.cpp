@@ -38,6 +38,8 @@
 
 #include "AboutForm.h"
 #include "AppPaths.h"
+#include "CometInspection.h"
+#include "CometInspector.h"
 #include "CometMetrics.h"
 #include "DesktopLooks.h"
 #include "DisplayColouring.h"
@@ -54,6 +56,7 @@
 #include "ImageBrowser.h"
 #include "ImagePaths.h"
 #include "MessageBox.h"
+#include "PaneSizes.h"
 #include "PreferencesForm.h"
 #include "ProgressPanelWidget.h"
 #include "RecentFolders.h"
@@ -118,26 +121,42 @@ TMainApplicationForm::~TMainApplicationForm() {
 
 void TMainApplicationForm::BuildLayout() {
   auto* central = new QWidget(this);
+  // The tree beside the rest, the field of view above the review area: both
+  // splitters' sizes are kept in the settings.
   auto* splitter = new QSplitter(Qt::Horizontal, central);
+  splitter->setObjectName("TreeSplitter");
   tree_ = new ImageBrowser(splitter);
 
-  auto* right = new QWidget(splitter);
-  auto* column = new QVBoxLayout(right);
+  auto* right = new QSplitter(Qt::Vertical, splitter);
+  right->setObjectName("ReviewSplitter");
+  right->setChildrenCollapsible(false);
   fieldOfView_ = new FieldOfViewView(workspace_, right);
   auto* review = new QWidget(right);
   review->setObjectName("ReviewArea");
   // The desktop's own window colour (light grey in a light theme), so the
   // texts stay readable under a dark one.
   review->setAutoFillBackground(true);
-  review->setMinimumHeight(300);
   BuildReviewArea(review);
-  column->addWidget(fieldOfView_, 1);
-  column->addWidget(review);
+  right->addWidget(fieldOfView_);
+  right->addWidget(review);
+  right->setStretchFactor(0, 1);
+  right->setStretchFactor(1, 1);
+  // The comet inspector at the right, as high as the window.
+  CometInspector* inspector = review_->Inspector();
   splitter->addWidget(tree_);
   splitter->addWidget(right);
+  splitter->addWidget(inspector);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setStretchFactor(2, 0);
+  splitter->setCollapsible(1, false);
+  const int inspectorWidth = inspector->sizeHint().width();
+  splitter->setSizes({220, 4 * inspectorWidth, inspectorWidth});
   auto* layout = new QHBoxLayout(central);
   layout->addWidget(splitter);
   setCentralWidget(central);
+  for (QSplitter* panes : {splitter, right})
+    connect(panes, &QSplitter::splitterMoved, this, [this, panes] { StorePaneSizes(panes); });
 
   progressPanel_ = new ProgressPanelWidget(central);
   filterPanel_ = new FilterPanel(this);  // over the image area, placed by its button
@@ -195,6 +214,84 @@ void TMainApplicationForm::BuildReviewArea(QWidget* review) {
   };
   connect(review_, &ReviewPanel::CometClicked, this,
           [this](const EditResult& result) { CometClicked(result); });
+  connect(review_, &ReviewPanel::SelectionChanged, this,
+          [this](std::optional<std::uint32_t> record) { CometSelected(record); });
+}
+
+void TMainApplicationForm::StorePaneSizes(QSplitter* panes) {
+  if (!settings_) return;
+  std::vector<int> sizes;
+  for (int size : panes->sizes()) sizes.push_back(size);
+  settings_->WriteString("main", panes->objectName().toStdString(), PaneSizesText(sizes));
+}
+
+void TMainApplicationForm::RestorePaneSizes() {
+  panesPlaced_ = false;
+  for (auto* panes : findChildren<QSplitter*>()) {
+    const std::string key = panes->objectName().toStdString();
+    if (key.empty()) continue;
+    const std::optional<std::vector<int>> sizes =
+        ParsePaneSizes(settings_->ReadString("main", key, ""), static_cast<std::size_t>(panes->count()));
+    if (!sizes) continue;
+    panes->setSizes(QList<int>(sizes->begin(), sizes->end()));
+    if (key == "ReviewSplitter") panesPlaced_ = true;
+  }
+}
+
+// A first start: the review area gets room for two rows of typical comets
+// on a laptop's screen, three on a larger one; the field of view the rest.
+void TMainApplicationForm::PlaceReviewArea() {
+  if (panesPlaced_) return;
+  panesPlaced_ = true;
+  auto* right = findChild<QSplitter*>("ReviewSplitter");
+  centralWidget()->layout()->activate();
+  const QList<int> now = right->sizes();
+  const int total = now.value(0) + now.value(1);
+  if (total <= 0) return;
+  QWidget* review = right->widget(1);
+  const int fixedPart = review->height() - review_->Grid()->viewport()->height();
+  const int rowHeight = kTypicalGridRow + 2 * review_->Grid()->TextHeight();
+  const int height = FirstReviewHeight(total, fixedPart, rowHeight, FirstReviewRows(total));
+  right->setSizes({total - height, height});
+}
+
+void TMainApplicationForm::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  PlaceReviewArea();
+}
+
+// The comet selected in the grid, outlined in its field of view: for a
+// folder's summary its own image is shown first.
+void TMainApplicationForm::CometSelected(std::optional<std::uint32_t> record) {
+  const WellRecord& well = workspace_.DataSet();
+  if (!record || well.Comets == nullptr || *record >= HeldComets(well)) {
+    fieldOfView_->ShowCometBox(std::nullopt);
+    return;
+  }
+  const CometRecord comet = well.Comets[*record];
+  // Turned as it was scored, against the picture as it is shown.
+  int turned = well.Rotation - workspace_.Rotation();
+  if (review_->Place().isFolder) {
+    const std::optional<CometFiles> files = LocateCometFiles(review_->Place(), comet);
+    if (!files) {
+      fieldOfView_->ShowCometBox(std::nullopt);
+      return;
+    }
+    if (files->sourceImage != cometImageOnView_ &&
+        !LoadImageIntoWorkspace(files->sourceImage, true)) {
+      fieldOfView_->ShowCometBox(std::nullopt);
+      return;
+    }
+    turned = StoredRotationOf(files->dataSetPath);
+  }
+  const BitmapImageClass* image = workspace_.Image();
+  const std::optional<PictureBox> box =
+      image == nullptr ? std::nullopt
+                       : CometBoxInImage(comet, ((turned % 360) + 360) % 360,
+                                         image->Bitmap.bmWidth, image->Bitmap.bmHeight);
+  fieldOfView_->ShowCometBox(box ? std::optional<QRect>(QRect(box->left, box->top, box->width,
+                                                              box->height))
+                                 : std::nullopt);
 }
 
 QAction* TMainApplicationForm::AddCommand(const std::string& name, const QString& caption,
@@ -416,6 +513,12 @@ void TMainApplicationForm::FormCreate(const std::vector<std::string>& arguments)
     const int index = settings_->ReadInteger("main", name, box->currentIndex());
     box->setCurrentIndex(index >= -1 && index < box->count() ? index : box->currentIndex());
   }
+  {
+    auto* size = findChild<QSlider*>("ThumbnailSizeSlider");
+    const QSignalBlocker quiet(size);
+    size->setValue(settings_->ReadInteger("main", "ThumbnailSizeSlider", size->value()));
+  }
+  RestorePaneSizes();
   filterPanel_->SetTexts(ReadSizeFilterTexts(*settings_));
   if (settings_->ReadInteger("main", "ManualScoringButton", 0) == 1)
     ThresholdScoringButtonClick(false);
@@ -608,6 +711,8 @@ void TMainApplicationForm::DirTreeViewChange(Sender sender) {
     // The folder summary: every image's comets over a black display.
     if (sender == Sender::kTree) QApplication::setOverrideCursor(Qt::WaitCursor);
     fieldOfView_->ShowBlack();
+    fieldOfView_->ShowHint(FieldOfViewView::kFolderHint);
+    cometImageOnView_.clear();
     QProgressBar* bar = progressPanel_->Images();
     bar->setRange(0, std::max(tree_->ImageCount(), 1));
     workspace_.SelectSummary(tree_->ImagePaths(),
@@ -629,6 +734,9 @@ bool TMainApplicationForm::LoadImageIntoWorkspace(const std::string& path, bool 
   ScopedTrace trace(kForm + "LoadImageIntoWorkspace", path);
   ShowStatusText("Loading image data from " + path);
   const bool ok = cometImage ? workspace_.ViewCometImage(path) : workspace_.LoadImage(path);
+  cometImageOnView_ = ok && cometImage ? path : std::string();
+  fieldOfView_->ShowCometBox(std::nullopt);
+  if (ok) fieldOfView_->ShowEmptyHint(false);
   if (preferences_ == nullptr) LogMessage("ERROR : TPreferencesForm is undefined!!!");
   fieldOfView_->CancelRectangle();
   ApplyDisplayColors();  // black when the image could not be read

@@ -23,6 +23,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QSlider;
+class QSplitter;
 class RecentFoldersMenu;
 class ReviewPanel;
 class ScoringRunner;
@@ -119,6 +120,7 @@ class TMainApplicationForm : public QMainWindow {
   void resizeEvent(QResizeEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
 
@@ -139,6 +141,12 @@ class TMainApplicationForm : public QMainWindow {
   // summary): the edits and the review bound to it.
   void BindDataSet(bool folder);
   void CometClicked(const EditResult& result);
+  void CometSelected(std::optional<std::uint32_t> record);
+  // The splitters' sizes: kept in the settings under their names, restored
+  // at start; without them the first show places the review area.
+  void StorePaneSizes(QSplitter* panes);
+  void RestorePaneSizes();
+  void PlaceReviewArea();
   void ScoreSelectedImage(Sender sender);
   void ScoreFolderImages(Sender sender);
   void ScoringFinished();
@@ -170,6 +178,11 @@ class TMainApplicationForm : public QMainWindow {
   std::string fileName_;    // the file dialog's current file name
   std::string folderName_;  // the folder dialog's current folder
   std::string statusText_;
+  std::string cometImageOnView_;  // a folder's summary: the selected comet's image
+  bool panesPlaced_ = false;
+  // A typical grid row without its value and label lines, for the first
+  // placement (the comets of a 10x field are about 80 pixels high).
+  static constexpr int kTypicalGridRow = 80;
 
   // The scoring run in progress: what it scores and what to do after it.
   struct Run {

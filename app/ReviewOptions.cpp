@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -59,32 +58,21 @@ ReviewOptions::ReviewOptions(QWidget* parent) : QWidget(parent) {
     line->addWidget(lists[i]);
   }
   options->addStretch();
+  moreOptions->addStretch();
   thumbnailSize_ = new QSlider(Qt::Horizontal, this);
   thumbnailSize_->setObjectName("ThumbnailSizeSlider");
   thumbnailSize_->setRange(kMinThumbnailSize, kMaxThumbnailSize);
   thumbnailSize_->setSingleStep(10);
   thumbnailSize_->setPageStep(20);
   thumbnailSize_->setValue(kDefaultThumbnailSize);
-  thumbnailSize_->setFixedWidth(120);
+  thumbnailSize_->setFixedWidth(90);
   thumbnailSize_->setToolTip("Thumbnail size (Ctrl + wheel over the grid); 100 % fits a typical "
                              "comet, larger objects are drawn scaled down");
-  options->addWidget(label("ThumbnailSizeLabel", "Thumbnails"));
-  options->addWidget(thumbnailSize_);
-  nextOutsized_ = new QPushButton(this);
-  nextOutsized_->setObjectName("NextOutsizedButton");
-  nextOutsized_->setToolTip("Selects the next object far larger or longer than a typical comet "
-                            "(a scale bar, a clump, text); Delete removes it");
-  nextOutsized_->hide();
-  moreOptions->addWidget(nextOutsized_);
-  moreOptions->addStretch();
+  moreOptions->addWidget(label("ThumbnailSizeLabel", "Size"));
+  moreOptions->addWidget(thumbnailSize_);
+  moreOptions->addSpacing(8);
   moreOptions->addWidget(label("CursorModeLabel", kOptionRowTexts[5]));
   moreOptions->addWidget(cursorMode_);
   lines->addLayout(options);
   lines->addLayout(moreOptions);
-}
-
-void ReviewOptions::ShowOutsizedCount(int count) {
-  nextOutsized_->setVisible(count > 0);
-  nextOutsized_->setText(count == 1 ? QString("1 outsized object: show")
-                                    : QString("%1 outsized objects: show next").arg(count));
 }

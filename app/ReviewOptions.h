@@ -3,14 +3,12 @@
 #include <QWidget>
 
 class QComboBox;
-class QPushButton;
 class QSlider;
 
 // The option row of the review area: one sentence of lists over two lines
 // ("Display between .. and .. standard deviation(s) of <metric>" / "as
-// <order> and <pictures>"), the thumbnail size at the end of the first, the
-// button that finds outsized objects and the cursor mode on the second. The
-// review panel binds the lists to its handlers.
+// <order> and <pictures>"), the thumbnail size and the cursor mode at the
+// end of the second. The review panel binds the lists to its handlers.
 class ReviewOptions : public QWidget {
   Q_OBJECT
 
@@ -25,9 +23,6 @@ class ReviewOptions : public QWidget {
   QComboBox* CursorMode() const { return cursorMode_; }
   // In percent of the typical thumbnail.
   QSlider* ThumbnailSize() const { return thumbnailSize_; }
-  // Shown while the grid holds outsized objects: selects the next.
-  QPushButton* NextOutsized() const { return nextOutsized_; }
-  void ShowOutsizedCount(int count);
 
  private:
   QComboBox* minBound_ = nullptr;
@@ -37,5 +32,4 @@ class ReviewOptions : public QWidget {
   QComboBox* imageMode_ = nullptr;
   QComboBox* cursorMode_ = nullptr;
   QSlider* thumbnailSize_ = nullptr;
-  QPushButton* nextOutsized_ = nullptr;
 };

@@ -6,10 +6,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "CometGridView.h"
@@ -78,20 +76,11 @@ ReviewPanel::ReviewPanel(ScoringWorkspace& workspace, CometEdits& edits, QWidget
   options_ = new ReviewOptions(this);
   column->addWidget(options_);
 
-  inspectorSplitter_ = new QSplitter(Qt::Horizontal, this);
-  inspectorSplitter_->setObjectName("InspectorSplitter");
-  inspectorSplitter_->setChildrenCollapsible(false);
   grid_ = new CometGridView(
-      model_, [this](const CometRecord& comet) { return ThumbnailOf(comet); }, inspectorSplitter_);
-  inspector_ = new CometInspector(inspectorSplitter_);
-  inspectorSplitter_->addWidget(grid_);
-  inspectorSplitter_->addWidget(inspector_);
-  inspectorSplitter_->setStretchFactor(0, 1);
-  inspectorSplitter_->setStretchFactor(1, 0);
-  // The inspector as wide as its metric names and values need.
-  const int inspectorWidth = fontMetrics().horizontalAdvance("Tail Mean Intensity 0000000.000000") + 40;
-  inspectorSplitter_->setSizes({3 * inspectorWidth, inspectorWidth});
-  column->addWidget(inspectorSplitter_, 1);
+      model_, [this](const CometRecord& comet) { return ThumbnailOf(comet); }, this);
+  column->addWidget(grid_, 1);
+  // Placed by the window, beside the field of view and the review area.
+  inspector_ = new CometInspector(this);
 
   connect(options_->Metric(), &QComboBox::currentIndexChanged, this,
           [this] { MetricComboBoxChange(); });
@@ -118,7 +107,7 @@ ReviewPanel::ReviewPanel(ScoringWorkspace& workspace, CometEdits& edits, QWidget
   });
   connect(options_->ThumbnailSize(), &QSlider::valueChanged, this,
           [this] { ThumbnailSizeSliderChange(); });
-  connect(options_->NextOutsized(), &QPushButton::clicked, this, [this] { SelectNextOutsized(); });
+  connect(inspector_, &CometInspector::NextOutsizedClicked, this, [this] { SelectNextOutsized(); });
 }
 
 bool ReviewPanel::eventFilter(QObject* watched, QEvent* e) {
@@ -140,7 +129,7 @@ void ReviewPanel::ClearPictures() {
   ShowLabels();
   SelectComet(std::nullopt);
   outsized_ = 0;
-  options_->ShowOutsizedCount(0);
+  inspector_->ShowOutsizedCount(0);
 }
 
 void ReviewPanel::SetScoring(bool running) {
@@ -260,7 +249,7 @@ void ReviewPanel::FollowSelection() {
     const auto record = static_cast<std::uint32_t>(layout.cells[static_cast<std::size_t>(c)]);
     if (record < HeldComets(well) && IsOutsized(well.Comets[record], layout.typical)) ++outsized_;
   }
-  options_->ShowOutsizedCount(outsized_);
+  inspector_->ShowOutsizedCount(outsized_);
 }
 
 std::optional<std::uint32_t> ReviewPanel::SelectedComet() const {

@@ -15,14 +15,14 @@
 class CometInspector;
 class HistogramView;
 class QComboBox;
-class QSplitter;
 class ReviewOptions;
 class QLabel;
 class ScoringWorkspace;
 
 // The review area below the field of view: the data-points label, the
 // histogram, the statistics labels, the option row (one sentence of lists)
-// and the comet grid beside the comet inspector, with their handlers. It
+// and the comet grid, and the comet inspector the window places, with their
+// handlers. It
 // reviews the data set of the workspace and edits it through the window's
 // one CometEdits. One comet can be selected (a click, the arrow keys); the
 // selection follows its comet through sorts and redraws, and is dropped
@@ -81,7 +81,6 @@ class ReviewPanel : public QWidget {
   CometGridView* Grid() const { return grid_; }
   QLabel* DataPointsLabel() const { return dataPoints_; }
   CometInspector* Inspector() const { return inspector_; }
-  QSplitter* InspectorSplitter() const { return inspectorSplitter_; }
   ReviewOptions* Options() const { return options_; }
 
  signals:
@@ -123,5 +122,4 @@ class ReviewPanel : public QWidget {
   ReviewOptions* options_ = nullptr;  // its lists are bound here
   CometGridView* grid_ = nullptr;
   CometInspector* inspector_ = nullptr;
-  QSplitter* inspectorSplitter_ = nullptr;
 };

@@ -52,25 +52,45 @@ int GridLayout::StepFrom(int cell, int dx, int dy) const {
   return static_cast<int>(std::clamp<long long>(to, 0, filled - 1));
 }
 
+namespace {
+
+// Nearest rank: the smallest value with at least p % of the values at or
+// below it.
+int Percentile(std::vector<int>& values, std::size_t p) {
+  const std::size_t rank = (values.size() * p + 99) / 100;
+  const auto k = static_cast<std::ptrdiff_t>(std::max<std::size_t>(rank, 1) - 1);
+  std::nth_element(values.begin(), values.begin() + k, values.end());
+  return values[static_cast<std::size_t>(k)];
+}
+
+}  // namespace
+
 ThumbnailSize TypicalThumbnailSize(const WellRecord& well) {
-  std::vector<int> widths;
-  std::vector<int> heights;
+  std::vector<const CometRecord*> shown;
   const std::uint32_t n = well.Comets == nullptr ? 0 : HeldComets(well);
   for (std::uint32_t i = 0; i < n; ++i) {
     const CometRecord& c = well.Comets[i];
-    if (c.Included == 0 || c.Deleted != 0) continue;
-    widths.push_back(c.ImageWidth);
-    heights.push_back(c.ImageHeight);
+    if (c.Included != 0 && c.Deleted == 0) shown.push_back(&c);
   }
-  if (widths.empty()) return {};
-  // Nearest rank: the smallest value with at least 90 % of the values at or
-  // below it.
-  const std::size_t rank = (widths.size() * kTypicalPercentile + 99) / 100;
-  const std::size_t k = std::max<std::size_t>(rank, 1) - 1;
-  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(k), widths.end());
-  std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(k),
-                   heights.end());
-  return {widths[k], heights[k]};
+  if (shown.empty()) return {};
+  std::vector<int> widths;
+  std::vector<int> heights;
+  const auto sides = [&](const ThumbnailSize* against) {
+    widths.clear();
+    heights.clear();
+    for (const CometRecord* c : shown) {
+      if (against != nullptr && IsOutsized(*c, *against)) continue;
+      widths.push_back(c->ImageWidth);
+      heights.push_back(c->ImageHeight);
+    }
+  };
+  // Twice the median comet first, then the 90th percentile of the comets
+  // that are not outsized against it.
+  sides(nullptr);
+  const ThumbnailSize twiceMedian{2 * Percentile(widths, 50), 2 * Percentile(heights, 50)};
+  sides(&twiceMedian);
+  if (widths.empty()) sides(nullptr);  // all outsized: all count
+  return {Percentile(widths, kTypicalPercentile), Percentile(heights, kTypicalPercentile)};
 }
 
 bool IsOutsized(const CometRecord& comet, const ThumbnailSize& typical) {
@@ -190,6 +210,7 @@ std::int16_t ManualHeadColumn(const GridLayout& layout, int x, int thumbnailWidt
 std::int16_t HeadColumnInCell(int xInCell, int cellWidth, int thumbnailWidth, double scale) {
   const int left = (cellWidth - ScaledSide(thumbnailWidth, scale)) >> 1;
   if (scale == 1.0) return static_cast<std::int16_t>(xInCell - left - 1);
-  const auto column = static_cast<long long>(std::floor((xInCell - left) / scale));
+  // The thumbnail column under the middle of the screen pixel clicked.
+  const auto column = static_cast<long long>(std::floor((xInCell - left + 0.5) / scale));
   return static_cast<std::int16_t>(column - 1);
 }

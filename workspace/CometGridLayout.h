@@ -12,8 +12,8 @@
 // The comet grid: equal cells, `columns` to a row, each holding one shown
 // comet's thumbnail on a colour of its band, with its value below.
 
-// Cells are sized by a typical shown thumbnail (the 90th percentile of
-// their widths and of their heights), clamped to these and scaled by the
+// Cells are sized by a typical shown thumbnail (about the 90th percentile
+// of their widths and of their heights), clamped to these and scaled by the
 // thumbnail size the user chose, plus a margin of the text height on each
 // side. Larger thumbnails are drawn scaled down into the cell, so one scale
 // bar or clump no longer widens every cell.
@@ -42,8 +42,10 @@ struct GridRect {
 };
 
 // The size of a typical thumbnail among the shown comets (included and not
-// deleted): the 90th percentile (nearest rank) of their widths and of their
-// heights; 0 x 0 when none is shown.
+// deleted): the 90th percentile (nearest rank) of the widths and of the
+// heights of those that are not outsized against twice the median comet,
+// so that even among a handful of comets a scale bar does not count; 0 x 0
+// when none is shown.
 struct ThumbnailSize {
   int width = 0;
   int height = 0;

@@ -1,9 +1,12 @@
 #include "CometInspection.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "CometMetrics.h"
+#include "RecordCodec.h"
 #include "AppPaths.h"
 
 namespace {
@@ -85,4 +88,14 @@ std::optional<PictureBox> CometBoxInImage(const CometRecord& comet, int rotation
     default:
       return PictureBox{left, top, w, h};
   }
+}
+
+int StoredRotationOf(const std::string& dataSetPath) {
+  std::ifstream in(dataSetPath, std::ios::binary);
+  std::array<std::uint8_t, kWellHeaderBytes> bytes{};
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) return 0;
+  WellHeader header;
+  DecodeWellHeader(bytes.data(), header);
+  const int turn = header.Rotation;
+  return turn == 90 || turn == 180 || turn == 270 ? turn : 0;
 }

@@ -57,3 +57,7 @@ struct PictureBox {
 };
 std::optional<PictureBox> CometBoxInImage(const CometRecord& comet, int rotation, int width,
                                           int height);
+
+// The turn a stored data set's image was scored at (0 when the file cannot
+// be read or holds none of 0, 90, 180, 270); reads its header only.
+int StoredRotationOf(const std::string& dataSetPath);

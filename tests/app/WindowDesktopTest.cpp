@@ -15,6 +15,7 @@
 #include <set>
 
 #include "FieldOfViewDisplay.h"
+#include "FieldOfViewView.h"
 #include "RecentFoldersMenu.h"
 #include "ShellExecute.h"
 #include "WindowFixture.h"
@@ -264,9 +265,10 @@ TEST_F(WindowDesktopTest, AnEmptyStartSaysWhatToDoOverAWhollyBlackDisplay) {
       text = QColor(shown.pixel(x, y)) != QColor(Qt::black);
   EXPECT_TRUE(text);
 
+  // A folder opened: its summary asks for a comet to show.
   chosenFolder_ = images_.Path();
   window->Command("OpenFolderMenuItem")->trigger();
-  EXPECT_TRUE(display->EmptyHint().isEmpty());
+  EXPECT_EQ(display->EmptyHint(), FieldOfViewView::kFolderHint);
 }
 
 TEST_F(WindowDesktopTest, ThePointerShowsItsPicturePixelAndGreyLevel) {

@@ -8,6 +8,8 @@
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "AppPaths.h"
@@ -47,9 +49,10 @@ class WindowManualScoringTest : public WindowTest {
     ASSERT_TRUE(Field().SaveToFile(image_));
     window_ = Start();
     window_->CreatePreferences();  // as the program does after building the window
-    window_->resize(1000, 1000);
-    // The display's size fixed, so that the picture's place in it does not
-    // depend on the rest of the window's layout.
+    window_->resize(1800, 1000);
+    // The display's size fixed (with room for it beside the tree and the
+    // inspector), so that the picture's place in it does not depend on the
+    // rest of the window's layout.
     window_->findChild<FieldOfViewDisplay*>("FieldOfViewDisplayImage")->setFixedSize(988, 380);
     window_->show();
     window_->OpenFolder(images_.Path());
@@ -62,12 +65,16 @@ class WindowManualScoringTest : public WindowTest {
     ASSERT_EQ(display_->Picture().width(), kWidth);
   }
 
-  // The control point at the middle of a picture pixel, checked to map
+  // The control pixel nearest the middle of a picture pixel that lies on
+  // it (a control pixel is taken at its left and top edges), checked to map
   // back to it.
   QPoint At(int px, int py) const {
     const DisplayRect& d = display_->Dest();
-    const QPoint control(static_cast<int>(PictureToControlX(px + 0.5, kWidth, d)),
-                         static_cast<int>(PictureToControlY(py + 0.5, kHeight, d)));
+    const auto on = [](double from, double middle) {
+      return static_cast<int>(std::max(std::ceil(from), std::floor(middle)));
+    };
+    const QPoint control(on(PictureToControlX(px, kWidth, d), PictureToControlX(px + 0.5, kWidth, d)),
+                         on(PictureToControlY(py, kHeight, d), PictureToControlY(py + 0.5, kHeight, d)));
     EXPECT_EQ(display_->ToPicture(control), (PicturePoint{px, py}));
     return control;
   }

@@ -46,13 +46,20 @@ TEST(CometGridTest, TypicalThumbnailIsTheNinetiethPercentileOfTheShown) {
     well.Comets[i].ImageHeight = static_cast<std::uint16_t>(40 + 2 * (19 - i));
   }
   EXPECT_EQ(TypicalThumbnailSize(well), (ThumbnailSize{77, 74}));  // the 18th of 20
-  well.Comets[5].ImageWidth = 563;  // a scale bar
+  well.Comets[5].ImageWidth = 563;  // a scale bar: left out
   well.Comets[5].ImageHeight = 15;
-  EXPECT_EQ(TypicalThumbnailSize(well), (ThumbnailSize{78, 74}));
-  // Hidden and deleted comets do not count.
+  EXPECT_EQ(TypicalThumbnailSize(well), (ThumbnailSize{78, 76}));
+  // Hidden and deleted comets do not count. Among nine comets the scale
+  // bar would be the 90th percentile, but it is outsized against twice the
+  // median comet (132 x 132) and left out.
   for (std::uint32_t i = 10; i < 20; ++i) well.Comets[i].Included = 0;
   well.Comets[0].Deleted = 1;
-  EXPECT_EQ(TypicalThumbnailSize(well), (ThumbnailSize{563, 76}));
+  EXPECT_EQ(TypicalThumbnailSize(well), (ThumbnailSize{69, 76}));
+  // A clump four times the size of the others is no typical comet either.
+  for (std::uint32_t i = 1; i < 10; ++i) well.Comets[i].ImageWidth = 50;
+  well.Comets[5].ImageWidth = 400;
+  well.Comets[5].ImageHeight = 300;
+  EXPECT_EQ(TypicalThumbnailSize(well), (ThumbnailSize{50, 76}));
   WellRecord one = WellOfValues(kTailDNA, {1.0f});
   one.Comets[0].ImageWidth = 33;
   one.Comets[0].ImageHeight = 22;
@@ -231,17 +238,18 @@ TEST(CometGridTest, LargerThumbnailsAreScaledDownIntoTheCell) {
 
 TEST(CometGridTest, HeadClicksOnAScaledThumbnailLandAtTheColumnClicked) {
   // A 500-pixel comet at a fifth in a 120-pixel cell: its thumbnail spans
-  // 10..110 of the cell. A click at x shows column (x - 10) * 5.
+  // 10..110 of the cell. The middle of the pixel at x shows column
+  // (x - 10 + 0.5) * 5.
   const struct {
     int x;
     std::int16_t head;
-  } cases[] = {{10, -1}, {11, 4}, {60, 249}, {109, 494}, {0, -51}};
+  } cases[] = {{10, 1}, {11, 6}, {60, 251}, {109, 496}, {0, -49}};
   for (const auto& c : cases)
     EXPECT_EQ(HeadColumnInCell(c.x, 120, 500, 0.2), c.head) << c.x;
   // Unscaled, the click's column minus one, as before.
   EXPECT_EQ(HeadColumnInCell(30, 80, 40, 1.0), 9);
   GridLayout g = LayoutFor(100, 80, 4, 10, 2 * 120 + 20);
-  EXPECT_EQ(ManualHeadColumn(g, 120 + 60, 500, 0.2), 249);
+  EXPECT_EQ(ManualHeadColumn(g, 120 + 60, 500, 0.2), 251);
 }
 
 TEST(CometGridTest, SelectionStepsOverTheFilledCells) {
@@ -303,7 +311,7 @@ TEST(CometGridTest, ThumbnailFilesOfAFolder) {
 TEST(CometGridTest, ModelLaysOutSortsAndMapsCells) {
   WellRecord well = WellOfValues(kTailDNA, {5.0f, 1.0f, 4.0f, 9.0f, 2.0f});
   SetStatistics(well, kTailDNA, 1.0f, 9.0f, 3.0f, 2.0f);  // 9 lies at a + 3s: band 8
-  well.Comets[4].ImageWidth = 120;
+  for (std::uint32_t i = 0; i < 5; ++i) well.Comets[i].ImageWidth = 120;
   ReviewModel model;
   model.ChooseMetricFromList(-1);
   model.SetSortItem(1);
