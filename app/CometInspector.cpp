@@ -27,9 +27,11 @@ CometInspector::CometInspector(QWidget* parent) : QWidget(parent) {
   picture_->setObjectName("InspectorPicture");
   picture_->setAlignment(Qt::AlignCenter);
   picture_->setMinimumHeight(40);
-  title_ = new QLabel(this);
-  title_->setObjectName("InspectorTitle");
-  title_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  titleLabel_ = new QLabel(this);
+  titleLabel_->setObjectName("InspectorTitle");
+  titleLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  imageLabel_ = new QLabel(this);
+  imageLabel_->setObjectName("InspectorImage");
   place_ = new QLabel(this);
   place_->setObjectName("InspectorPlace");
   place_->setWordWrap(true);
@@ -48,8 +50,10 @@ CometInspector::CometInspector(QWidget* parent) : QWidget(parent) {
   metrics_->setFocusPolicy(Qt::NoFocus);
   metrics_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   metrics_->verticalHeader()->setDefaultSectionSize(metrics_->fontMetrics().height() + 2);
-  metrics_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  metrics_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  // The values always whole; the names cut short when the room is narrow.
+  metrics_->setTextElideMode(Qt::ElideRight);
+  metrics_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  metrics_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   for (int m = 0; m < kMetricCount; ++m) {
     metrics_->setItem(m, 0, new QTableWidgetItem(kMetricNames[m]));
     auto* value = new QTableWidgetItem;
@@ -62,14 +66,15 @@ CometInspector::CometInspector(QWidget* parent) : QWidget(parent) {
   connect(delete_, &QPushButton::clicked, this, &CometInspector::DeleteClicked);
   nextOutsized_ = new QPushButton(this);
   nextOutsized_->setObjectName("NextOutsizedButton");
-  nextOutsized_->setToolTip("Selects the next object far larger or longer than a typical comet "
-                            "(a scale bar, a clump, text): the Delete key removes it");
+  nextOutsized_->setToolTip("Shows the next object far larger or longer than a typical comet "
+                            "(a scale bar, a clump, text); the Delete key removes it");
   nextOutsized_->setStyleSheet("color: #c000c0; font-weight: bold;");
   connect(nextOutsized_, &QPushButton::clicked, this, &CometInspector::NextOutsizedClicked);
   nextOutsized_->hide();
   column->addWidget(nextOutsized_);
   column->addWidget(picture_);
-  column->addWidget(title_);
+  column->addWidget(titleLabel_);
+  column->addWidget(imageLabel_);
   column->addWidget(place_);
   column->addWidget(note_);
   column->addWidget(metrics_, 1);
@@ -81,9 +86,10 @@ CometInspector::CometInspector(QWidget* parent) : QWidget(parent) {
 void CometInspector::Show(const CometDescription& comet, const QImage& picture) {
   image_ = picture;
   ShowPicture();
-  title_->setText(Q(comet.title));
-  QString where = comet.image.empty() ? QString() : Q(comet.image) + "\n";
-  place_->setText(where + Q(comet.position) + "\n" + Q(comet.size));
+  title_ = Q(comet.title);
+  imageName_ = Q(comet.image);
+  ShowNames();
+  place_->setText(Q(comet.position) + "\n" + Q(comet.size));
   note_->setText(Q(comet.note));
   note_->setVisible(!comet.note.empty());
   for (int m = 0; m < kMetricCount && m < static_cast<int>(comet.metrics.size()); ++m)
@@ -94,7 +100,9 @@ void CometInspector::Show(const CometDescription& comet, const QImage& picture) 
 void CometInspector::Clear() {
   image_ = QImage();
   picture_->clear();
-  title_->setText("No comet selected");
+  title_ = "No comet selected";
+  imageName_.clear();
+  ShowNames();
   place_->setText("Click a comet in the grid, or move with the arrow keys.");
   note_->clear();
   note_->hide();
@@ -104,8 +112,7 @@ void CometInspector::Clear() {
 
 void CometInspector::ShowOutsizedCount(int count) {
   nextOutsized_->setVisible(count > 0);
-  nextOutsized_->setText(count == 1 ? QString("1 outsized object: show")
-                                    : QString("%1 outsized objects: show next").arg(count));
+  nextOutsized_->setText(QString("\u26a0 %1 outsized").arg(count));
 }
 
 QSize CometInspector::sizeHint() const {
@@ -118,6 +125,16 @@ QSize CometInspector::sizeHint() const {
 void CometInspector::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   ShowPicture();
+  ShowNames();
+}
+
+void CometInspector::ShowNames() {
+  const int width = std::max(contentsRect().width() - 8, 16);
+  for (auto [label, text] : {std::pair{titleLabel_, &title_}, std::pair{imageLabel_, &imageName_}}) {
+    label->setText(label->fontMetrics().elidedText(*text, Qt::ElideMiddle, width));
+    label->setToolTip(*text);
+    label->setVisible(!text->isEmpty());
+  }
 }
 
 // The thumbnail at most as wide as the inspector and a third of its height,

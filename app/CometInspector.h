@@ -40,10 +40,15 @@ class CometInspector : public QWidget {
 
  private:
   void ShowPicture();
+  // The title and the image's name cut short in the middle to the width.
+  void ShowNames();
 
   QImage image_;
+  QString title_;
+  QString imageName_;
   QLabel* picture_ = nullptr;
-  QLabel* title_ = nullptr;
+  QLabel* titleLabel_ = nullptr;
+  QLabel* imageLabel_ = nullptr;
   QLabel* place_ = nullptr;
   QLabel* note_ = nullptr;
   QTableWidget* metrics_ = nullptr;

@@ -150,8 +150,7 @@ void TMainApplicationForm::BuildLayout() {
   splitter->setStretchFactor(1, 1);
   splitter->setStretchFactor(2, 0);
   splitter->setCollapsible(1, false);
-  const int inspectorWidth = inspector->sizeHint().width();
-  splitter->setSizes({220, 4 * inspectorWidth, inspectorWidth});
+
   auto* layout = new QHBoxLayout(central);
   layout->addWidget(splitter);
   setCentralWidget(central);
@@ -226,38 +225,51 @@ void TMainApplicationForm::StorePaneSizes(QSplitter* panes) {
 }
 
 void TMainApplicationForm::RestorePaneSizes() {
-  panesPlaced_ = false;
+  placed_ = {};
   for (auto* panes : findChildren<QSplitter*>()) {
     const std::string key = panes->objectName().toStdString();
     if (key.empty()) continue;
-    const std::optional<std::vector<int>> sizes =
-        ParsePaneSizes(settings_->ReadString("main", key, ""), static_cast<std::size_t>(panes->count()));
+    const std::optional<std::vector<int>> sizes = ParsePaneSizes(
+        settings_->ReadString("main", key, ""), static_cast<std::size_t>(panes->count()));
     if (!sizes) continue;
     panes->setSizes(QList<int>(sizes->begin(), sizes->end()));
-    if (key == "ReviewSplitter") panesPlaced_ = true;
+    if (key == "TreeSplitter") placed_.tree = true;
+    if (key == "ReviewSplitter") placed_.review = true;
   }
 }
 
-// A first start: the review area gets room for two rows of typical comets
-// on a laptop's screen, three on a larger one; the field of view the rest.
-void TMainApplicationForm::PlaceReviewArea() {
-  if (panesPlaced_) return;
-  panesPlaced_ = true;
-  auto* right = findChild<QSplitter*>("ReviewSplitter");
+// A first start: the tree and the inspector as wide as they need, the
+// middle the rest; the review area room for two rows of typical comets on
+// a laptop's screen, three on a larger one, the field of view the rest.
+void TMainApplicationForm::PlacePanes() {
+  if (placed_.tree && placed_.review) return;
   centralWidget()->layout()->activate();
-  const QList<int> now = right->sizes();
-  const int total = now.value(0) + now.value(1);
-  if (total <= 0) return;
-  QWidget* review = right->widget(1);
-  const int fixedPart = review->height() - review_->Grid()->viewport()->height();
-  const int rowHeight = kTypicalGridRow + 2 * review_->Grid()->TextHeight();
-  const int height = FirstReviewHeight(total, fixedPart, rowHeight, FirstReviewRows(total));
-  right->setSizes({total - height, height});
+  if (!placed_.tree) {
+    placed_.tree = true;
+    auto* across = findChild<QSplitter*>("TreeSplitter");
+    const QList<int> now = across->sizes();
+    const int total = now.value(0) + now.value(1) + now.value(2);
+    const int tree = std::max(tree_->minimumWidth(), 220);
+    const int inspector = review_->Inspector()->sizeHint().width();
+    if (total > tree + inspector) across->setSizes({tree, total - tree - inspector, inspector});
+  }
+  if (!placed_.review) {
+    placed_.review = true;
+    auto* right = findChild<QSplitter*>("ReviewSplitter");
+    const QList<int> now = right->sizes();
+    const int total = now.value(0) + now.value(1);
+    if (total <= 0) return;
+    QWidget* review = right->widget(1);
+    const int fixedPart = review->height() - review_->Grid()->viewport()->height();
+    const int rowHeight = kTypicalGridRow + 2 * review_->Grid()->TextHeight();
+    const int height = FirstReviewHeight(total, fixedPart, rowHeight, FirstReviewRows(total));
+    right->setSizes({total - height, height});
+  }
 }
 
 void TMainApplicationForm::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
-  PlaceReviewArea();
+  PlacePanes();
 }
 
 // The comet selected in the grid, outlined in its field of view: for a

@@ -143,10 +143,10 @@ class TMainApplicationForm : public QMainWindow {
   void CometClicked(const EditResult& result);
   void CometSelected(std::optional<std::uint32_t> record);
   // The splitters' sizes: kept in the settings under their names, restored
-  // at start; without them the first show places the review area.
+  // at start; without them the first show places the panes.
   void StorePaneSizes(QSplitter* panes);
   void RestorePaneSizes();
-  void PlaceReviewArea();
+  void PlacePanes();
   void ScoreSelectedImage(Sender sender);
   void ScoreFolderImages(Sender sender);
   void ScoringFinished();
@@ -179,7 +179,10 @@ class TMainApplicationForm : public QMainWindow {
   std::string folderName_;  // the folder dialog's current folder
   std::string statusText_;
   std::string cometImageOnView_;  // a folder's summary: the selected comet's image
-  bool panesPlaced_ = false;
+  struct {
+    bool tree = false;    // the tree, the middle and the inspector
+    bool review = false;  // the field of view and the review area
+  } placed_;
   // A typical grid row without its value and label lines, for the first
   // placement (the comets of a 10x field are about 80 pixels high).
   static constexpr int kTypicalGridRow = 80;

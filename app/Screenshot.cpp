@@ -5,12 +5,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "AppPaths.h"
 #include "EventLog.h"
 #include "ImageBrowser.h"
 #include "MainWindow.h"
+#include "ReviewPanel.h"
 
 namespace {
 
@@ -20,8 +22,12 @@ std::string Environment(const char* name) {
 }
 
 // Selects the tree node of the image, as a click would, and loads the
-// image if the selection did not.
+// image if the selection did not; a folder selects the folder's node.
 void SelectImage(TMainApplicationForm& window, const std::string& image) {
+  if (std::filesystem::is_directory(image)) {
+    window.DirTreeView()->SelectRoot();
+    return;
+  }
   QTreeWidget* tree = window.DirTreeView();
   const QString name = QString::fromStdString(FileNameOf(image));
   for (QTreeWidgetItem* node : tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive)) {
@@ -38,6 +44,14 @@ bool ScheduleScreenshot(TMainApplicationForm& window) {
   if (out.empty()) return false;
   if (const std::string image = Environment("STRANDEX_SCREENSHOT_IMAGE"); !image.empty())
     SelectImage(window, image);
+  // The comet in that cell of the grid selected, as the arrow keys select;
+  // "outsized": the first outsized object.
+  if (const std::string cell = Environment("STRANDEX_SCREENSHOT_COMET"); cell == "outsized") {
+    window.Review()->SelectNextOutsized();
+  } else if (!cell.empty()) {
+    window.Review()->StepSelection(0, 0);
+    window.Review()->StepSelection(std::atoi(cell.c_str()), 0);
+  }
   const QString part = QString::fromStdString(Environment("STRANDEX_SCREENSHOT_WIDGET"));
   QWidget* target = part.isEmpty() ? &window : window.findChild<QWidget*>(part);
   if (target == nullptr) {

@@ -185,7 +185,7 @@ TEST_F(WindowReviewAreaTest, TheInspectorShowsTheStoredValuesOfTheSelection) {
       EXPECT_EQ(table->item(m, 1)->text().toStdString(), InspectorValueText(stored->Metrics[m]))
           << name << " " << kMetricNames[m];
     }
-    EXPECT_EQ(inspector->findChild<QLabel*>("InspectorTitle")->text().toStdString(),
+    EXPECT_EQ(inspector->findChild<QLabel*>("InspectorTitle")->toolTip().toStdString(),
               "Comet " + name);
     EXPECT_FALSE(inspector->Picture()->pixmap().isNull());
   };
