@@ -135,6 +135,7 @@ void ReviewPanel::ClearPictures() {
 void ReviewPanel::SetScoring(bool running) {
   scoring_ = running;
   setEnabled(!running);
+  inspector_->setEnabled(!running);
   grid_->Show(running ? nullptr : &workspace_.DataSet());
 }
 
@@ -290,6 +291,7 @@ void ReviewPanel::StepSelection(int dx, int dy) {
 }
 
 void ReviewPanel::SelectNextOutsized() {
+  if (workspace_.Image() == nullptr || scoring_) return;
   const WellRecord& well = workspace_.DataSet();
   const GridLayout& layout = model_.Layout();
   const int filled = layout.FilledCells();

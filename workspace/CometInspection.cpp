@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "CometMetrics.h"
@@ -26,8 +27,14 @@ CometKey KeyOf(const CometRecord& comet) {
 std::optional<std::uint32_t> FindComet(const WellRecord& well, const CometKey& key) {
   if (well.Comets == nullptr) return std::nullopt;
   const std::uint32_t n = HeldComets(well);
-  for (std::uint32_t i = 0; i < n; ++i)
-    if (KeyOf(well.Comets[i]) == key) return i;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const CometRecord& c = well.Comets[i];
+    // The name compared in place: a redraw of 50 000 comets makes no copies.
+    if (key.name.size() > sizeof c.ImageName ||
+        std::strncmp(c.ImageName, key.name.c_str(), sizeof c.ImageName) != 0)
+      continue;
+    if (SourceImageOf(c) == key.source) return i;
+  }
   return std::nullopt;
 }
 
