@@ -30,9 +30,10 @@ PicturePoint FieldOfViewDisplay::ToPicture(const QPoint& control) const {
   return ControlToPicture(control.x(), control.y(), picture_.width(), picture_.height(), dest_);
 }
 
-void FieldOfViewDisplay::Show(const DisplayRect& dest, double zoom) {
+void FieldOfViewDisplay::Show(const ExactRect& view, double zoom) {
   zoom_ = zoom;
-  dest_ = Zoomed() ? KeepInView(dest, width(), height()) : dest;
+  exact_ = view;
+  dest_ = view.Rounded();
   update();
   emit ViewChanged();
 }
@@ -46,17 +47,19 @@ void FieldOfViewDisplay::ZoomAbout(double factor, const QPoint& control) {
     Fit();
     return;
   }
-  const DisplayRect zoomed = ::ZoomAbout(dest_, factor, control.x(), control.y());
-  if (zoomed.Width() > picture_.width() * kMaxPixelSize) return;
+  const ExactRect zoomed = ::ZoomAbout(exact_, factor, control.x(), control.y());
+  if (zoomed.width > picture_.width() * kMaxPixelSize) return;
   Show(zoomed, zoom);
 }
 
 void FieldOfViewDisplay::Fit() {
-  Show(FitPicture(picture_.width(), picture_.height(), width(), height()), 1);
+  Show(ExactRect::Of(FitPicture(picture_.width(), picture_.height(), width(), height())), 1);
 }
 
 void FieldOfViewDisplay::PanBy(int dx, int dy) {
-  if (Zoomed()) Show({dest_.left + dx, dest_.top + dy, dest_.right + dx, dest_.bottom + dy}, zoom_);
+  if (!Zoomed()) return;
+  const DisplayRect to{dest_.left + dx, dest_.top + dy, dest_.right + dx, dest_.bottom + dy};
+  Show(ExactRect::Of(PanWithin(dest_, to, width(), height())), zoom_);
 }
 
 void FieldOfViewDisplay::SetOutline(const CometRectangle& rectangle, int headColumn, QColor colour,
@@ -125,8 +128,11 @@ void FieldOfViewDisplay::paintEvent(QPaintEvent*) {
 
 void FieldOfViewDisplay::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // Zoomed, the picture stays where it is: the scroll bars that come with
+  // the zoom take room from the display, and the point that was zoomed
+  // about stays under the pointer.
   if (Zoomed())
-    Show(dest_, zoom_);
+    Show(exact_, zoom_);
   else
     Fit();
 }

@@ -69,10 +69,11 @@ class FieldOfViewDisplay : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Show(const DisplayRect& dest, double zoom);
+  void Show(const ExactRect& view, double zoom);
 
   QImage picture_;
-  DisplayRect dest_;
+  DisplayRect dest_;  // exact_ rounded to control pixels
+  ExactRect exact_;
   double zoom_ = 1;
   QPoint panFrom_;
   bool panning_ = false;

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "DisplayColouring.h"
 #include "FieldOfViewDisplay.h"
@@ -175,12 +176,15 @@ void FieldOfViewView::FollowView() {
   const DisplayRect& d = display_->Dest();
   const bool zoomed = display_->Zoomed();
   const QSignalBlocker blockHorizontal(horizontalBar_), blockVertical(verticalBar_);
-  horizontalBar_->setRange(0, std::max(d.Width() - display_->width(), 0));
-  horizontalBar_->setPageStep(display_->width());
-  horizontalBar_->setValue(-d.left);
-  verticalBar_->setRange(0, std::max(d.Height() - display_->height(), 0));
-  verticalBar_->setPageStep(display_->height());
-  verticalBar_->setValue(-d.top);
+  // A band that a zoom left beside the picture widens the range to take in
+  // where the picture is.
+  auto follow = [](QScrollBar* bar, int start, int extent, int control) {
+    bar->setRange(std::min(0, -start), std::max({extent - control, 0, -start}));
+    bar->setPageStep(control);
+    bar->setValue(-start);
+  };
+  follow(horizontalBar_, d.left, d.Width(), display_->width());
+  follow(verticalBar_, d.top, d.Height(), display_->height());
   horizontalBar_->setVisible(zoomed);
   verticalBar_->setVisible(zoomed);
 }

@@ -52,24 +52,44 @@ DisplayRect FitPicture(int pictureWidth, int pictureHeight, int controlWidth, in
   return {left, top, left + width, top + height};
 }
 
-DisplayRect ZoomAbout(const DisplayRect& dest, double factor, int x, int y) {
-  const double width = std::max(1.0, std::round(dest.Width() * factor));
-  const double height = std::max(1.0, std::round(dest.Height() * factor));
-  // The share of the picture left of and above the point stays the same.
-  const double fx = dest.Width() > 0 ? double(x - dest.left) / dest.Width() : 0.0;
-  const double fy = dest.Height() > 0 ? double(y - dest.top) / dest.Height() : 0.0;
-  const int left = static_cast<int>(std::lround(x - fx * width));
-  const int top = static_cast<int>(std::lround(y - fy * height));
-  return {left, top, left + static_cast<int>(width), top + static_cast<int>(height)};
+ExactRect ExactRect::Of(const DisplayRect& r) {
+  return {double(r.left), double(r.top), double(r.Width()), double(r.Height())};
 }
 
-DisplayRect KeepInView(const DisplayRect& dest, int controlWidth, int controlHeight) {
-  // Between 0 and control - extent, whichever of the two is smaller.
-  auto start = [](int at, int extent, int control) {
-    const int room = control - extent;
-    return std::clamp(at, std::min(0, room), std::max(0, room));
-  };
-  const int left = start(dest.left, dest.Width(), controlWidth);
-  const int top = start(dest.top, dest.Height(), controlHeight);
-  return {left, top, left + dest.Width(), top + dest.Height()};
+DisplayRect ExactRect::Rounded() const {
+  const int l = static_cast<int>(std::lround(left)), t = static_cast<int>(std::lround(top));
+  const int r = static_cast<int>(std::lround(left + width));
+  const int b = static_cast<int>(std::lround(top + height));
+  return {l, t, std::max(r, l + 1), std::max(b, t + 1)};
+}
+
+ExactRect ZoomAbout(const ExactRect& dest, double factor, int x, int y) {
+  // The share of the picture left of and above the point stays the same.
+  const double fx = dest.width > 0 ? (x - dest.left) / dest.width : 0.0;
+  const double fy = dest.height > 0 ? (y - dest.top) / dest.height : 0.0;
+  const double width = dest.width * factor, height = dest.height * factor;
+  return {x - fx * width, y - fy * height, width, height};
+}
+
+DisplayRect ZoomAbout(const DisplayRect& dest, double factor, int x, int y) {
+  return ZoomAbout(ExactRect::Of(dest), factor, x, y).Rounded();
+}
+
+namespace {
+
+// The start of the picture along one axis: between 0 and control - extent
+// (whichever of the two is smaller), or as near there as it gets from
+// `was` when that lies outside.
+int KeptStart(int at, int extent, int control, int was) {
+  const int room = control - extent;
+  return std::clamp(at, std::min({0, room, was}), std::max({0, room, was}));
+}
+
+}  // namespace
+
+DisplayRect PanWithin(const DisplayRect& from, const DisplayRect& to, int controlWidth,
+                      int controlHeight) {
+  const int left = KeptStart(to.left, to.Width(), controlWidth, from.left);
+  const int top = KeptStart(to.top, to.Height(), controlHeight, from.top);
+  return {left, top, left + to.Width(), top + to.Height()};
 }

@@ -33,12 +33,27 @@ bool InPicture(const PicturePoint& p, int pictureWidth, int pictureHeight);
 // with its proportions kept (the view without zoom).
 DisplayRect FitPicture(int pictureWidth, int pictureHeight, int controlWidth, int controlHeight);
 
+// A destination rectangle before it is rounded to whole control pixels.
+// Zooms are reckoned on it, so that the rounding of one notch does not add
+// to the next one's.
+struct ExactRect {
+  double left = 0, top = 0, width = 0, height = 0;
+  static ExactRect Of(const DisplayRect& r);
+  DisplayRect Rounded() const;
+};
+
 // The destination rectangle after zooming `dest` by `factor` about the
 // control point (x, y), so the picture point under it stays under it.
+ExactRect ZoomAbout(const ExactRect& dest, double factor, int x, int y);
 DisplayRect ZoomAbout(const DisplayRect& dest, double factor, int x, int y);
 
-// `dest` moved as little as possible so that the picture covers the
-// control along each axis where it is larger than the control, and lies
-// wholly inside it along each axis where it is not (panning never leaves
-// an empty band beside a picture that could fill it).
-DisplayRect KeepInView(const DisplayRect& dest, int controlWidth, int controlHeight);
+// Where a pan of the picture from `from` to `to` leaves it: moved as little
+// as possible so that the picture covers the control along each axis where
+// it is larger than the control, and lies wholly inside it along each axis
+// where it is not (panning never leaves an empty band beside a picture that
+// could fill it), but never further out of view than it was. A zoom about a point
+// near the edge of a picture narrower than the control may leave a band
+// beside it (the point stays under the pointer); a pan then moves it back
+// into view, without a jump.
+DisplayRect PanWithin(const DisplayRect& from, const DisplayRect& to, int controlWidth,
+                      int controlHeight);

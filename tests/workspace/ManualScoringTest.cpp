@@ -259,19 +259,32 @@ TEST(ViewMappingTest, ControlPointsMapToThePixelsTheyShow) {
   }
 }
 
+// Panning keeps the picture in view, and a picture that a zoom left partly
+// out of view (a band beside it) moves back, never further out.
 TEST(ViewMappingTest, PanningKeepsThePictureInView) {
-  // A control of 400 x 300; each row: the wanted rectangle, where it ends up.
-  for (const auto& [wanted, kept] : std::vector<std::pair<DisplayRect, DisplayRect>>{
-           {{-100, -50, 700, 550}, {-100, -50, 700, 550}},    // inside the allowed range
-           {{30, 20, 830, 620}, {0, 0, 800, 600}},            // gap at the top left
-           {{-500, -400, 300, 200}, {-400, -300, 400, 300}},  // gap at the bottom right
-           {{-20, -10, 780, 240}, {-20, 0, 780, 250}},        // narrower than the control: inside
-           {{-20, 100, 780, 350}, {-20, 50, 780, 300}},
-           {{10, 10, 210, 160}, {10, 10, 210, 160}}}) {  // smaller than the control: left alone
-    const DisplayRect d = KeepInView(wanted, 400, 300);
-    EXPECT_EQ(std::tie(d.left, d.top, d.right, d.bottom),
-              std::tie(kept.left, kept.top, kept.right, kept.bottom))
-        << wanted.left << "," << wanted.top;
+  // A control of 400 x 300; each row: where the picture was, where the pan
+  // would take it, where it ends up.
+  const struct {
+    DisplayRect from, to, kept;
+  } rows[] = {
+      {{0, 0, 800, 600}, {-100, -50, 700, 550}, {-100, -50, 700, 550}},  // allowed
+      {{0, 0, 800, 600}, {30, 20, 830, 620}, {0, 0, 800, 600}},          // gap top left
+      {{-300, -200, 500, 400}, {-500, -400, 300, 200}, {-400, -300, 400, 300}},  // bottom right
+      {{-20, 0, 780, 250}, {-20, -10, 780, 240}, {-20, 0, 780, 250}},  // lower than the control
+      {{-20, 50, 780, 300}, {-20, 100, 780, 350}, {-20, 50, 780, 300}},
+      {{10, 10, 210, 160}, {20, 5, 220, 155}, {20, 5, 220, 155}},  // smaller: anywhere inside
+      // A zoom left a band of 39 on the left of a picture wider than the control.
+      {{39, 0, 1275, 600}, {9, 0, 1245, 600}, {9, 0, 1245, 600}},  // back towards view
+      {{39, 0, 1275, 600}, {60, 0, 1296, 600}, {39, 0, 1275, 600}},  // never further out
+      {{39, 0, 1275, 600}, {-900, 0, 336, 600}, {-836, 0, 400, 600}},
+      // A smaller picture partly out of view at the left and the bottom.
+      {{-30, 250, 170, 400}, {-40, 260, 160, 410}, {-30, 250, 170, 400}},
+      {{-30, 250, 170, 400}, {0, 100, 200, 250}, {0, 100, 200, 250}},
+  };
+  auto corners = [](const DisplayRect& r) { return std::tie(r.left, r.top, r.right, r.bottom); };
+  for (const auto& row : rows) {
+    const DisplayRect d = PanWithin(row.from, row.to, 400, 300);
+    EXPECT_EQ(corners(d), corners(row.kept)) << row.to.left << "," << row.to.top;
   }
 }
 
