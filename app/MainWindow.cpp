@@ -1018,12 +1018,12 @@ void TMainApplicationForm::resizeEvent(QResizeEvent* e) {
 }
 
 void TMainApplicationForm::wheelEvent(QWheelEvent* e) {
-  QTreeWidgetItem* node = tree_->currentItem();
-  const bool first =
-      node != nullptr && (node->parent() == nullptr || node->parent()->indexOfChild(node) == 0);
+  // Over an image, the first of its folder too; not over the folder's
+  // summary.
+  const bool folder = tree_->SelectedLevel() == 0;
   const int delta = e->angleDelta().y();
   QSlider* bar = ThresholdBar();
-  if (workspace_.Image() != nullptr && !first && delta != 0 && bar->isEnabled())
+  if (workspace_.Image() != nullptr && !folder && delta != 0 && bar->isEnabled())
     bar->setValue(std::clamp(bar->value() + (delta > 0 ? -1 : 1), 0, 255));
   e->ignore();
 }

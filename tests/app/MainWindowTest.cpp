@@ -244,26 +244,40 @@ TEST_F(MainWindowTest, HintsAndStatusText) {
   EXPECT_EQ(window->StatusText(), "working");
 }
 
-TEST_F(MainWindowTest, WheelMovesTheSliderOffTheFirstNode) {
+// The wheel over the window moves the cutoff one step a notch, whatever
+// the delta, over every image of the folder, the first one too; not over
+// the folder's summary, nor without an image, nor for a zero delta.
+TEST_F(MainWindowTest, WheelMovesTheSliderOverEveryImage) {
   SaveImage("a.bmp", 20, 10);
-  const std::string b = SaveImage("b.bmp", 20, 10);
-  auto window = Start({images_ / "a.bmp"});
-  ASSERT_TRUE(window->LoadImageIntoWorkspace(b));
-  window->ThresholdBar()->setValue(10);
-  QTreeWidgetItem* root = window->DirTreeView()->topLevelItem(0);
-  auto turn = [&](int delta) {
+  SaveImage("b.bmp", 20, 10);
+  auto turn = [](TMainApplicationForm& window, int delta) {
     QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window.get(), &wheel);
+    QCoreApplication::sendEvent(&window, &wheel);
   };
-  window->DirTreeView()->setCurrentItem(root->child(0));
-  turn(120);
-  EXPECT_EQ(window->ThresholdBar()->value(), 10);
-  window->DirTreeView()->setCurrentItem(root->child(1));
-  turn(120);
-  EXPECT_EQ(window->ThresholdBar()->value(), 9);
-  turn(-240);
-  EXPECT_EQ(window->ThresholdBar()->value(), 10);
+  const struct {
+    const char* selected;
+    int node;  // -1: the folder's node; -2: none, and no image loaded
+    int delta;
+    int cutoff;
+  } cases[] = {
+      {"first image, up", 0, 120, 9},        {"first image, down", 0, -240, 11},
+      {"second image, up", 1, 120, 9},       {"second image, down", 1, -30, 11},
+      {"image, zero delta", 1, 0, 10},       {"the folder, up", -1, 120, 10},
+      {"the folder, down", -1, -120, 10},    {"no image", -2, 120, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selected);
+    auto window = Start();
+    if (c.node != -2) window->OpenFolder(images_.Path());
+    if (c.node >= 0) window->DirTreeView()->SelectImage(c.node);
+    ASSERT_EQ(window->DirTreeView()->SelectedLevel(), c.node >= 0 ? 1 : c.node == -1 ? 0 : -1);
+    // The folder's summary is a black picture of its own.
+    ASSERT_EQ(window->CurrentImage() != nullptr, c.node != -2);
+    window->ThresholdBar()->setValue(10);
+    turn(*window, c.delta);
+    EXPECT_EQ(window->ThresholdBar()->value(), c.cutoff);
+  }
 }
 
 TEST_F(MainWindowTest, ProgressPanelStaysCentred) {
