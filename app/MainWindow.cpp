@@ -470,6 +470,7 @@ void TMainApplicationForm::BuildCommands() {
   run("OpenFolderButton", [this] { OpenFolderMenuItemClick(Sender::kCommand); });
   run("ScoreUsingCutoffMenuItem", [this] { ScoreUsingCutoffMenuItemClick(Sender::kCommand); });
   run("ScoreUsingCutoffButton", [this] { ScoreUsingCutoffMenuItemClick(Sender::kCommand); });
+  run("ScoreFolderUsingCutoffMenuItem", [this] { ScoreFolderUsingCutoffMenuItemClick(); });
   run("ScoreUsingAutoSegmentationButton",
       [this] { ScoreUsingCutoffMenuItemClick(Sender::kAutoSegmentation); });
   run("PreferencesButton", [this] { PreferencesMenuItemClick(); });
@@ -809,7 +810,7 @@ void TMainApplicationForm::ScoreUsingCutoffMenuItemClick(Sender sender) {
   LogMessage("entering " + kForm + "ScoreUsingCutoffMenuItemClick()...");
   switch (tree_->SelectedLevel()) {
     case 0:
-      ScoreFolderImages(sender);
+      ScoreFolderImages(sender, "ScoreUsingCutoffMenuItemClick");
       break;
     case 1:
       ScoreSelectedImage(sender);
@@ -820,8 +821,20 @@ void TMainApplicationForm::ScoreUsingCutoffMenuItemClick(Sender sender) {
   }
 }
 
+void TMainApplicationForm::ScoreFolderUsingCutoffMenuItemClick() {
+  if (Scoring()) return;
+  const std::string handler = "ScoreFolderUsingCutoffMenuItemClick";
+  LogMessage("entering " + kForm + handler + "()...");
+  if (!tree_->HasNodes()) {
+    ShowStatusText("Open a folder of images to score it.");
+    LogMessage("exiting  " + kForm + handler + "(ABORTED)...");
+    return;
+  }
+  ScoreFolderImages(Sender::kCommand, handler);
+}
+
 void TMainApplicationForm::ScoreSelectedImage(Sender sender) {
-  run_ = {false, tree_->SelectedText()};
+  run_ = {false, tree_->SelectedText(), "ScoreUsingCutoffMenuItemClick"};
   if (sender == Sender::kAutoSegmentation) {
     // Auto-segmentation of a single image scores nothing.
     const auto start = std::chrono::steady_clock::now();
@@ -849,21 +862,23 @@ void TMainApplicationForm::ScoreSelectedImage(Sender sender) {
   runner_->ScoreSelectedImage(workspace_, request, true);
 }
 
-void TMainApplicationForm::ScoreFolderImages(Sender sender) {
+void TMainApplicationForm::ScoreFolderImages(Sender sender, const std::string& handler) {
   const std::string folder = tree_->Folder();
   if (FolderHasResults(folder) &&
       AskYesNo("Overwrite all existing data?", "Score All Images in Folder") != kIdYes) {
-    LogMessage("exiting  " + kForm + "ScoreUsingCutoffMenuItemClick(ABORTED BY USER)...");
+    LogMessage("exiting  " + kForm + handler + "(ABORTED BY USER)...");
     return;
   }
-  run_ = {true, folder};
+  run_ = {true, folder, handler};
   progressPanel_->Begin("", tree_->ImageCount(), true);
   SetScoringBusy(true);
   ScoreRequest request;
   request.autoThreshold = sender == Sender::kAutoSegmentation;
   request.cutoff = static_cast<std::uint8_t>(fieldOfView_->Cutoff() & 0xFF);
   request.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  request.rotation = workspace_.Rotation();  // turned while the folder is selected: every image
+  // Turned while the folder is selected: every image; one image's turn is
+  // its own.
+  request.rotation = tree_->SelectedLevel() == 0 ? workspace_.Rotation() : 0;
   runner_->ScoreImages(tree_->ImagePaths(), request);
 }
 
@@ -913,7 +928,7 @@ void TMainApplicationForm::ScoringFinished() {
     told.pop_back();
     ShowErrorBox(told, run_.folder ? "Score All Images in Folder" : "Score Image using Cutoff");
   }
-  LogMessage("exiting  " + kForm + "ScoreUsingCutoffMenuItemClick(" + word + ")...");
+  LogMessage("exiting  " + kForm + run_.handler + "(" + word + ")...");
 }
 
 bool TMainApplicationForm::Scoring() const {

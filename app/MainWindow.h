@@ -68,6 +68,9 @@ class TMainApplicationForm : public QMainWindow {
   // Scoring with the slider's cutoff: the selected image, or every image
   // when the folder node is selected. Runs off the interface thread.
   void ScoreUsingCutoffMenuItemClick(Sender sender);
+  // "Score Folder using Cutoff": every image of the tree's folder, whichever
+  // of its nodes is selected.
+  void ScoreFolderUsingCutoffMenuItemClick();
   bool Scoring() const;
   // Waits (handling events) until a scoring run has ended.
   void WaitForScoring();
@@ -148,7 +151,8 @@ class TMainApplicationForm : public QMainWindow {
   void RestorePaneSizes();
   void PlacePanes();
   void ScoreSelectedImage(Sender sender);
-  void ScoreFolderImages(Sender sender);
+  // `handler` names the command in the trace lines.
+  void ScoreFolderImages(Sender sender, const std::string& handler);
   void ScoringFinished();
   void SetScoringBusy(bool busy);
   void ThresholdBarChange(int position);
@@ -190,7 +194,8 @@ class TMainApplicationForm : public QMainWindow {
   // The scoring run in progress: what it scores and what to do after it.
   struct Run {
     bool folder = false;
-    std::string name;  // the node's text
+    std::string name;     // the node's text
+    std::string handler;  // the command's, for the trace lines
   } run_;
   std::vector<QObject*> disabledWhileScoring_;
 

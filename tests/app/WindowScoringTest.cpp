@@ -204,6 +204,65 @@ TEST_F(WindowScoringTest, OneImageAsksBeforeReplacingAndANoChangesNothing) {
             window->Workspace().DataSet().CometCount);
 }
 
+// "Score Folder using Cutoff" scores every image of the tree's folder,
+// whichever node is selected, as the folder node and "Score" do; a turn of
+// the image on view stays that image's own.
+TEST_F(WindowScoringTest, ScoreFolderScoresEveryImageWhicheverNodeIsSelected) {
+  const struct {
+    const char* selected;
+    int node;  // -1: the folder's node
+    bool turned;
+  } cases[] = {{"first image", 0, false},
+               {"second image, turned", 1, true},
+               {"the folder", -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selected);
+    TempDir folder;
+    const std::vector<std::string> fields = MakeFields(folder.Path(), 3, 320, 240);
+    auto window = Start();
+    window->OpenFolder(folder.Path());
+    if (c.node >= 0) window->DirTreeView()->SelectImage(c.node);
+    if (c.turned) window->Command("Rotate180")->trigger();
+    window->ThresholdBar()->setValue(40);
+    ScopedTraceLog log;
+    window->Command("ScoreFolderUsingCutoffMenuItem")->trigger();
+    EXPECT_TRUE(window->Scoring());
+    EXPECT_FALSE(window->ProgressPanel()->isHidden());
+    window->WaitForScoring();
+    for (const std::string& field : fields) {
+      SCOPED_TRACE(field);
+      ASSERT_TRUE(Exists(DataSetPathOf(field)));
+      const WellRecord well = ReadDataSet(DataSetPathOf(field));
+      EXPECT_GT(well.CometCount, 0u);
+      EXPECT_EQ(well.Rotation, 0);
+    }
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    const std::string status = window->StatusText();
+    EXPECT_EQ(status.rfind("Processed \"" + folder.Path() + "/\" in ", 0), 0u) << status;
+    const std::vector<std::string> lines = log.Messages();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "exiting  TMainApplicationForm::ScoreFolderUsingCutoffMenuItemClick()..."),
+              lines.end());
+    // Scored again, it asks first, as the folder node and "Score" do.
+    boxes_.ScriptAnswers({kIdNo});
+    window->Command("ScoreFolderUsingCutoffMenuItem")->trigger();
+    EXPECT_FALSE(window->Scoring());
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, "Overwrite all existing data?");
+    boxes_ = {};
+  }
+}
+
+// With nothing in the tree there is no folder to score: the status bar
+// says so.
+TEST_F(WindowScoringTest, ScoreFolderWithoutAFolderSaysSo) {
+  auto window = Start();
+  window->Command("ScoreFolderUsingCutoffMenuItem")->trigger();
+  EXPECT_FALSE(window->Scoring());
+  EXPECT_EQ(window->StatusText(), "Open a folder of images to score it.");
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
 TEST_F(WindowScoringTest, DecliningTheFolderQuestionScoresNothing) {
   const std::vector<std::string> fields = MakeFields(images_.Path(), 2, 320, 240);
   auto window = Start();
