@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <filesystem>
 
 namespace {
 
@@ -11,10 +12,21 @@ namespace {
 // name the file again.
 constexpr int kNameBytes = Qt::UserRole;
 
-QTreeWidgetItem* Node(const std::string& name) {
+// A name cut short to the tree's width shows whole as the node's tool tip:
+// `whole` (the folder node's full path), or the name itself.
+QTreeWidgetItem* Node(const std::string& name, const std::string& whole = {}) {
   auto* node = new QTreeWidgetItem(QStringList(QString::fromStdString(name)));
   node->setData(0, kNameBytes, QByteArray::fromStdString(name));
+  node->setToolTip(0, QString::fromStdString(whole.empty() ? name : whole));
   return node;
+}
+
+// The folder as an absolute path, "." and ".." resolved ("./" from the
+// command line names the folder the program started in).
+std::string FullFolderPath(const std::string& folder) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(folder, ec);
+  return ec ? folder : full.lexically_normal().string();
 }
 
 std::string NameOf(const QTreeWidgetItem* node) {
@@ -51,7 +63,7 @@ void ImageBrowser::ShowFolder(const std::string& folder,
   const QSignalBlocker quiet(this);
   clear();
   pressedOn_ = nullptr;
-  QTreeWidgetItem* root = Node(folder);
+  QTreeWidgetItem* root = Node(folder, FullFolderPath(folder));
   addTopLevelItem(root);
   root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
   // One icon shared by every node: a folder of thousands of images costs

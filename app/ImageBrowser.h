@@ -8,6 +8,7 @@
 // and one child per image file name under it. It says when the selected
 // node changes and when the user clicks the node that was already
 // selected, so that the window can load (or load again) what it names.
+// A name cut short to the tree's width shows whole as its tool tip.
 class ImageBrowser : public QTreeWidget {
   Q_OBJECT
 

@@ -2,10 +2,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include "CometDatabase.h"
@@ -100,6 +102,55 @@ TEST_F(WindowBrowsingTest, OpenFolderListsTheImagesAndSummarisesThem) {
   EXPECT_EQ(window->Workspace().DataSet().CometCount, 0u);
   EXPECT_EQ(WellNameOf(window->Workspace().DataSet()), "field1.bmp");
   EXPECT_EQ(Label(*window), "showing 0 (0.0%) of 0 data points (0 total points acquired)");
+}
+
+// Names too long for the tree show whole as tool tips: an image's file
+// name, the folder's full path (however the folder was named).
+TEST_F(WindowBrowsingTest, NodesShowTheirWholeNamesAsToolTips) {
+  const std::string longName =
+      "slide 12 well B7 field 0003 of the second irradiated sample, exposure 400 ms.bmp";
+  MakeFields(images_.Path(), 1, 64, 48);
+  std::filesystem::rename(images_ / "field0.png", images_ / "a.png");
+  BitmapImageClass image(64, 48, 8);
+  ASSERT_TRUE(image.SaveToFile(images_ / longName));
+  std::filesystem::create_directories(images_ / "sub");
+  const struct {
+    const char* opened;
+    std::vector<std::string> arguments;
+    std::string rootText;
+  } cases[] = {
+      {"Open Folder", {}, images_.Path() + "/"},
+      {"command line", {images_ / "sub/../a.png", images_ / "sub/../" + longName},
+       images_.Path() + "/sub/../"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opened);
+    auto window = Start(c.arguments);
+    if (c.arguments.empty()) window->OpenFolder(images_.Path());
+    ImageBrowser* tree = window->DirTreeView();
+    window->resize(942, 853);
+    window->show();
+    tree->resize(220, tree->height());  // narrower than the long name
+    QApplication::processEvents();
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0).toStdString(), c.rootText);
+    EXPECT_EQ(root->toolTip(0).toStdString(), images_.Path() + "/");
+    ASSERT_EQ(root->childCount(), 2);
+    for (int i = 0; i < root->childCount(); ++i)
+      EXPECT_EQ(root->child(i)->toolTip(0), root->child(i)->text(0));
+    const auto named = tree->findItems(QString::fromStdString(longName),
+                                       Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(named.size(), 1);
+    QTreeWidgetItem* shortened = named[0];
+    const QRect shown = tree->visualItemRect(shortened);
+    EXPECT_LT(shown.right(), tree->fontMetrics().horizontalAdvance(shortened->text(0)));
+    // Resting the pointer on it shows the whole name.
+    QHelpEvent rest(QEvent::ToolTip, shown.center(), tree->viewport()->mapToGlobal(shown.center()));
+    QApplication::sendEvent(tree->viewport(), &rest);
+    EXPECT_EQ(QToolTip::text().toStdString(), longName);
+    QToolTip::hideText();
+  }
 }
 
 TEST_F(WindowBrowsingTest, TheFolderSummaryHoldsEveryCometOfItsImages) {
