@@ -40,6 +40,11 @@ const NamedColour kStandard[16] = {
 
 const QColor kNoCustomColour(255, 255, 255);
 
+// What the controls show before anything is saved.
+constexpr const char* kDefaultBucketCount = "100";
+constexpr const char* kDefaultLineColour = "Yellow";
+constexpr const char* kDefaultHueColour = "White";
+
 ColourChooser& ScriptedChooser() {
   static ColourChooser chooser;
   return chooser;
@@ -115,10 +120,10 @@ TPreferencesForm::TPreferencesForm(IniFile& settings, QWidget* parent)
   metrics_->setMinimumWidth(metrics_->sizeHintForColumn(0) + 2 * metrics_->frameWidth() +
                             metrics_->verticalScrollBar()->sizeHint().width());
   auto* form = new QFormLayout;
-  buckets_ = new QLineEdit("100", this);
+  buckets_ = new QLineEdit(kDefaultBucketCount, this);
   buckets_->setObjectName("HistogramBucketCountEdit");
-  lineColour_ = ColourList(this, "LineColorBox", StandardColourPosition("Yellow"));
-  hueColour_ = ColourList(this, "SingleHueColorBox", StandardColourPosition("White"));
+  lineColour_ = ColourList(this, "LineColorBox", StandardColourPosition(kDefaultLineColour));
+  hueColour_ = ColourList(this, "SingleHueColorBox", StandardColourPosition(kDefaultHueColour));
   labels_ = new QCheckBox("Show Filename Labels", this);
   labels_->setObjectName("ShowFileLabelsCheckBox");
   form->addRow("Bins in Histogram", buckets_);
@@ -147,26 +152,31 @@ TPreferencesForm::TPreferencesForm(IniFile& settings, QWidget* parent)
 
 void TPreferencesForm::FormCreate() {
   LogMessage("entering TPreferencesForm::FormCreate()...");
+  ShowStoredSettings();
+  LogMessage("exiting  TPreferencesForm::FormCreate()...");
+}
+
+// Every control as the settings file holds it, or its default where it
+// holds nothing.
+void TPreferencesForm::ShowStoredSettings() {
   const int mask = settings_.ReadInteger("main", "MetricsCheckList", -1);
   for (int k = 0; k < kMetricCount; ++k)
     metrics_->item(k)->setCheckState(((mask >> k) & 1) ? Qt::Checked : Qt::Unchecked);
   buckets_->setText(QString::fromStdString(
-      settings_.ReadString("main", "HistogramBucketCountEdit", buckets_->text().toStdString())));
-  savedBuckets_ = buckets_->text();
-  auto select = [this](QComboBox* box, const char* key) {
-    const int position = settings_.ReadInteger("main", key, box->currentIndex());
-    if (position >= 0 && position < box->count()) box->setCurrentIndex(position);
+      settings_.ReadString("main", "HistogramBucketCountEdit", kDefaultBucketCount)));
+  auto select = [this](QComboBox* box, const char* key, const char* colour) {
+    const int position = settings_.ReadInteger("main", key, StandardColourPosition(colour));
+    box->setCurrentIndex(position >= 0 && position < box->count() ? position
+                                                                  : StandardColourPosition(colour));
     // The colour once chosen under "Custom..."; white when none was kept.
     const int custom = settings_.ReadInteger("main", CustomKey(box), -1);
     box->setItemData(0, custom >= 0 && custom <= 0xFFFFFF
                             ? FromColourValue(static_cast<std::uint32_t>(custom))
                             : kNoCustomColour);
   };
-  select(lineColour_, "LineColorBox");
-  select(hueColour_, "SingleHueColorBox");
-  labels_->setChecked(
-      settings_.ReadInteger("main", "ShowFileLabelsCheckBox", labels_->isChecked()) != 0);
-  LogMessage("exiting  TPreferencesForm::FormCreate()...");
+  select(lineColour_, "LineColorBox", kDefaultLineColour);
+  select(hueColour_, "SingleHueColorBox", kDefaultHueColour);
+  labels_->setChecked(settings_.ReadInteger("main", "ShowFileLabelsCheckBox", 0) != 0);
 }
 
 void TPreferencesForm::SaveButtonClick() {
@@ -181,7 +191,6 @@ void TPreferencesForm::SaveButtonClick() {
     LogMessage("exiting  TPreferencesForm::SaveButtonClick(FAILURE)...");
     return;
   }
-  savedBuckets_ = buckets_->text();
   settings_.WriteInteger("main", "MetricsCheckList", static_cast<int>(MetricMask()));
   settings_.WriteString("main", "HistogramBucketCountEdit", buckets_->text().toStdString());
   for (QComboBox* box : {lineColour_, hueColour_}) {
@@ -200,11 +209,11 @@ void TPreferencesForm::CancelButtonClick() {
   reject();
 }
 
-// Cancel and Esc: nothing is written, and the controls keep their changes
-// for this run, but for a bin count Save would refuse: that goes back to
-// the last one read or saved.
+// Cancel and Esc: nothing is written, and every control goes back to what
+// the settings file holds, so that the next showing and a later Save find
+// the settings as they were.
 void TPreferencesForm::reject() {
-  if (!ParseHistogramBinCount(buckets_->text().toStdString())) buckets_->setText(savedBuckets_);
+  ShowStoredSettings();
   tag_ = kCancelled;
   QDialog::reject();
 }

@@ -14,7 +14,8 @@ class QListWidget;
 
 // The preferences: the metrics to export, the histogram's bin count, the
 // rectangle and single-hue colours and the file-name labels. Its controls
-// are the live settings; Save also writes them to the settings file.
+// are the live settings; Save also writes them to the settings file, and
+// Cancel puts back what the file holds.
 class TPreferencesForm : public QDialog {
   Q_OBJECT
 
@@ -45,11 +46,12 @@ class TPreferencesForm : public QDialog {
   QCheckBox* ShowFileLabelsCheckBox() const { return labels_; }
 
  private:
+  void ShowStoredSettings();
+
   IniFile& settings_;
   int tag_ = 0;
   QListWidget* metrics_;
   QLineEdit* buckets_;
-  QString savedBuckets_;  // the bin count as last read or saved
   QComboBox* lineColour_;
   QComboBox* hueColour_;
   QCheckBox* labels_;

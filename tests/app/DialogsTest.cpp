@@ -3,18 +3,22 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "AboutForm.h"
 #include "AppPaths.h"
@@ -80,7 +84,7 @@ TEST_F(DialogsTest, SavingWritesTheMaskAndCancellingWritesNothing) {
   form.HistogramBucketCountEdit()->setText("50");
   form.CancelButtonClick();
   EXPECT_EQ(form.Tag(), TPreferencesForm::kCancelled);
-  EXPECT_EQ(form.BucketCountText().toStdString(), "50");  // live for this run
+  EXPECT_EQ(form.BucketCountText().toStdString(), "40");  // the saved count again
   TPreferencesForm again(settings);
   EXPECT_EQ(again.BucketCountText().toStdString(), "40");  // not saved
   EXPECT_EQ(again.MetricMask(), 65538u);
@@ -164,6 +168,83 @@ TEST_F(DialogsTest, ACustomColourOutlivesARestartAndNoneMeansWhite) {
     emit form.SingleHueColorBox()->activated(0);
     EXPECT_EQ(form.SingleHueColour(), 0x1E140Au);
   }
+}
+
+// Cancel and Esc leave every setting as it was: the controls go back to
+// what the settings file holds (or their defaults), the next showing finds
+// them so, and a Save after it writes nothing that was typed before.
+TEST_F(DialogsTest, CancelAndEscapePutBackEverySetting) {
+  const std::string stored =
+      "[main]\r\nMetricsCheckList=65538\r\nHistogramBucketCountEdit=40\r\nLineColorBox=0\r\n"
+      "LineColorBoxCustom=1193046\r\nSingleHueColorBox=10\r\nShowFileLabelsCheckBox=1\r\n";
+  const struct {
+    const char* how;
+    bool saved;  // a settings file written before
+  } cases[] = {{"Cancel", false}, {"Esc", false}, {"Cancel", true}, {"Esc", true}};
+  SetColourChooser([](const QColor&, QWidget*) { return QColor(1, 2, 3); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + (c.saved ? ", saved before" : ", nothing saved"));
+    std::remove((home_ / "strandex.ini").c_str());
+    if (c.saved) WriteFile(home_ / "strandex.ini", stored);
+    TMainApplicationForm window({});
+    window.CreatePreferences();
+    TPreferencesForm* form = window.Preferences();
+    auto shown = [form] {
+      return std::make_tuple(
+          form->MetricMask(), form->BucketCountText(), form->LineColorBox()->currentIndex(),
+          form->LineColour(), form->LineColorBox()->itemData(0).value<QColor>(),
+          form->SingleHueColorBox()->currentIndex(), form->SingleHueColour(),
+          form->SingleHueColorBox()->itemData(0).value<QColor>(), form->ShowFileLabels());
+    };
+    const auto before = shown();
+    // Every control changed while the dialog is open, then left.
+    QTimer::singleShot(0, form, [&] {
+      for (int k = 0; k < 18; ++k) {
+        QListWidgetItem* item = form->MetricsCheckList()->item(k);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+      }
+      form->HistogramBucketCountEdit()->setText("7");
+      for (QComboBox* box : {form->LineColorBox(), form->SingleHueColorBox()}) {
+        box->setCurrentIndex(0);
+        emit box->activated(0);  // "Custom...": the chooser's colour
+      }
+      form->ShowFileLabelsCheckBox()->toggle();
+      EXPECT_NE(shown(), before);
+      if (std::string(c.how) == "Esc")
+        QTest::keyClick(form, Qt::Key_Escape);
+      else
+        form->findChild<QPushButton*>("CancelButton")->click();
+    });
+    window.PreferencesMenuItemClick();
+    EXPECT_EQ(form->Tag(), TPreferencesForm::kCancelled);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(shown(), before);
+    if (c.saved)
+      EXPECT_EQ(SettingsFile(), stored);
+    else
+      EXPECT_FALSE(Exists(home_ / "strandex.ini"));
+
+    // Shown again: the settings as they were; saved, they are written as
+    // they were.
+    std::optional<std::decay_t<decltype(before)>> again;
+    QTimer::singleShot(0, form, [&] {
+      again = shown();
+      form->findChild<QPushButton*>("SaveButton")->click();
+    });
+    window.PreferencesMenuItemClick();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, before);
+    EXPECT_EQ(form->Tag(), TPreferencesForm::kSaved);
+    IniFile written(SettingsFilePath());
+    EXPECT_EQ(written.Find("main", "HistogramBucketCountEdit"), c.saved ? "40" : "100");
+    EXPECT_EQ(written.Find("main", "MetricsCheckList"),
+              std::to_string(c.saved ? 65538 : (1 << 18) - 1));
+    EXPECT_EQ(written.Find("main", "SingleHueColorBox"), c.saved ? "10" : "16");
+    EXPECT_EQ(written.Find("main", "ShowFileLabelsCheckBox"), c.saved ? "1" : "0");
+    EXPECT_EQ(written.Find("main", "LineColorBoxCustom").value_or("none"),
+              c.saved ? "1193046" : "none");
+  }
+  SetColourChooser({});
 }
 
 TEST_F(DialogsTest, TheMetricListShowsWholeNames) {
