@@ -1,5 +1,6 @@
 #include "AboutForm.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +55,18 @@ class ClickLabel : public QLabel {
 
 }  // namespace
 
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+namespace {
+
+constexpr const char* kShowAtStartKey = "ShowAtStartCheckBox";
+
+}  // namespace
+
+bool TAboutForm::ShowsAtStart(const IniFile& settings) {
+  return settings.ReadInteger("main", kShowAtStartKey, 1) != 0;
+}
+
+TAboutForm::TAboutForm(IniFile& settings, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("AboutForm");
   setWindowTitle("About Strandex");
   resize(356, 530);
@@ -90,6 +102,12 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowS
   website->setToolTip("Visit the Strandex web site");
   website->setTextInteractionFlags(Qt::NoTextInteraction);  // the press opens it, once
   column->addWidget(website, 0, Qt::AlignCenter);
+  showAtStart_ = new QCheckBox("Show at start", this);
+  showAtStart_->setObjectName(kShowAtStartKey);
+  showAtStart_->setChecked(ShowsAtStart(settings));
+  connect(showAtStart_, &QCheckBox::toggled, this,
+          [&settings](bool on) { settings.WriteInteger("main", kShowAtStartKey, on ? 1 : 0); });
+  column->addWidget(showAtStart_, 0, Qt::AlignCenter);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("buttonOk");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -5,12 +5,15 @@
 #include <QStringList>
 #include <vector>
 
+#include "IniFile.h"
+
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 
 // A small gallery about the program: comets of rising damage, one text
 // each, stepped with "<" and ">" and wrapping round, starting at a random
-// picture.
+// picture. Its "Show at start" box says whether it greets the next start.
 class TAboutForm : public QDialog {
   Q_OBJECT
 
@@ -18,7 +21,12 @@ class TAboutForm : public QDialog {
   static constexpr int kPictures = 22;
   static constexpr const char* kWebsite = "https://strandex.org/";
 
-  explicit TAboutForm(QWidget* parent = nullptr);
+  // The box's state is kept in `settings` as it changes.
+  explicit TAboutForm(IniFile& settings, QWidget* parent = nullptr);
+
+  // Whether the dialog greets a start (on until the box is cleared).
+  static bool ShowsAtStart(const IniFile& settings);
+  QCheckBox* ShowAtStartCheckBox() const { return showAtStart_; }
 
   void labelLeftMouseDown() { Show(index_ - 1); }
   void labelRightMouseDown() { Show(index_ + 1); }
@@ -35,4 +43,5 @@ class TAboutForm : public QDialog {
   int index_ = 0;
   QLabel* picture_;
   QPlainTextEdit* description_;
+  QCheckBox* showAtStart_;
 };

@@ -499,17 +499,17 @@ void TMainApplicationForm::BuildCommands() {
 void TMainApplicationForm::FormCreate(const std::vector<std::string>& arguments) {
   LogMessage("entering " + kForm + "FormCreate()...");
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  // The About dialog greets every start; STRANDEX_NO_ABOUT=1 leaves it out
-  // for scripted use and tests.
+  settings_ = std::make_unique<IniFile>(SettingsFilePath());
+  // The About dialog greets a start while its "Show at start" box is on;
+  // STRANDEX_NO_ABOUT=1 leaves it out for scripted use and tests.
   if (const char* skip = std::getenv("STRANDEX_NO_ABOUT");
-      skip == nullptr || *skip == '\0' || *skip == '0')
+      (skip == nullptr || *skip == '\0' || *skip == '0') && TAboutForm::ShowsAtStart(*settings_))
     AboutMenuItemClick();
   tree_->RemoveAll();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   ShowStatusText("synchronizing GUI with environment...");
   setWindowTitle(Q(GetApplicationTitle()));
   ShowStatusText("reading INI file parameters...");
-  settings_ = std::make_unique<IniFile>(SettingsFilePath());
   recentFolders_->SetFolders(ReadRecentFolders(*settings_));
 
   const bool full = settings_->ReadInteger("main", "FullSpectrumButton", 0) != 0;
@@ -1094,7 +1094,7 @@ void TMainApplicationForm::ReleaseNotesMenuItemClick() {
 
 void TMainApplicationForm::AboutMenuItemClick() {
   LogMessage("entering " + kForm + "AboutMenuItemClick()...");
-  TAboutForm about(this);
+  TAboutForm about(*settings_, this);
   about.exec();
   LogMessage("exiting  " + kForm + "AboutMenuItemClick()...");
 }

@@ -293,7 +293,8 @@ TEST_F(DialogsTest, TheWindowUsesThePreferences) {
 }
 
 TEST_F(DialogsTest, AboutWrapsRoundItsPictures) {
-  TAboutForm about;
+  IniFile settings(SettingsFilePath());
+  TAboutForm about(settings);
   const QString first = about.Description();
   EXPECT_FALSE(first.isEmpty());
   while (about.Index() != TAboutForm::kPictures - 1) about.labelRightMouseDown();
@@ -306,13 +307,79 @@ TEST_F(DialogsTest, AboutWrapsRoundItsPictures) {
   EXPECT_EQ(about.Description(), last);
 }
 
+// The About dialog's "Show at start" box: on at first, kept as soon as it
+// changes.
+TEST_F(DialogsTest, AboutKeepsItsShowAtStartBox) {
+  IniFile settings(SettingsFilePath());
+  TAboutForm about(settings);
+  QCheckBox* box = about.findChild<QCheckBox*>("ShowAtStartCheckBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box, about.ShowAtStartCheckBox());
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_FALSE(Exists(home_ / "strandex.ini"));
+  box->click();
+  EXPECT_EQ(SettingsFile(), "[main]\r\nShowAtStartCheckBox=0\r\n");
+  EXPECT_FALSE(TAboutForm::ShowsAtStart(IniFile(SettingsFilePath())));
+  TAboutForm again(settings);
+  EXPECT_FALSE(again.ShowAtStartCheckBox()->isChecked());
+  again.ShowAtStartCheckBox()->click();
+  EXPECT_EQ(SettingsFile(), "[main]\r\nShowAtStartCheckBox=1\r\n");
+}
+
+// Starts the window `starts` times and counts the About dialogs that greet
+// them (each runs its own event loop inside the window's start, where it is
+// looked for, handed to `answer` and closed).
+int GreetingsAtStart(int starts, const std::function<void(TAboutForm&)>& answer = {}) {
+  int greeted = 0;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget())) {
+      ++greeted;
+      if (answer) answer(*about);
+      about->accept();
+    }
+  });
+  look.start(5);
+  for (int i = 0; i < starts; ++i) TMainApplicationForm window({});
+  return greeted;
+}
+
+// The window greets a start with the About dialog while the box is on,
+// unless STRANDEX_NO_ABOUT=1 says otherwise; clearing the box in the
+// greeting leaves the next start without it.
+TEST_F(DialogsTest, TheAboutDialogGreetsAStartWhileItsBoxIsOn) {
+  const struct {
+    const char* stored;   // the key's value; nullptr: never written
+    const char* noAbout;  // STRANDEX_NO_ABOUT; nullptr: unset
+    bool shown;
+  } cases[] = {{nullptr, nullptr, true}, {"1", nullptr, true}, {"0", nullptr, false},
+               {nullptr, "1", false},    {"1", "1", false},    {"1", "0", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored ? c.stored : "unset") + ", " +
+                 (c.noAbout ? c.noAbout : "unset"));
+    std::remove((home_ / "strandex.ini").c_str());
+    if (c.stored)
+      WriteFile(home_ / "strandex.ini",
+                "[main]\r\nShowAtStartCheckBox=" + std::string(c.stored) + "\r\n");
+    ScopedEnv noAbout("STRANDEX_NO_ABOUT", c.noAbout);
+    EXPECT_EQ(GreetingsAtStart(1), c.shown ? 1 : 0);
+  }
+  // Cleared in the greeting: the next start goes without it.
+  std::remove((home_ / "strandex.ini").c_str());
+  ScopedEnv noAbout("STRANDEX_NO_ABOUT", nullptr);
+  EXPECT_EQ(GreetingsAtStart(2, [](TAboutForm& about) { about.ShowAtStartCheckBox()->click(); }),
+            1);
+  EXPECT_EQ(IniFile(SettingsFilePath()).Find("main", "ShowAtStartCheckBox"), "0");
+}
+
 TEST_F(DialogsTest, TheWebsiteLabelOpensTheSiteInTheBrowser) {
   TempDir dir;
   const std::string script = dir / "opener";
   WriteFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + dir / "opened" + "'\n");
   chmod(script.c_str(), 0755);
   SetDocumentOpener(script);
-  TAboutForm about;
+  IniFile settings(SettingsFilePath());
+  TAboutForm about(settings);
   auto* label = about.findChild<QLabel*>("labelWebsite");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
