@@ -164,6 +164,11 @@ void FieldOfViewDisplay::mouseReleaseEvent(QMouseEvent* event) {
   emit Released(event->button(), event->position().toPoint());
 }
 
+void FieldOfViewDisplay::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  emit Left();
+}
+
 void FieldOfViewDisplay::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if (!(event->modifiers() & Qt::ControlModifier) || delta == 0) {

@@ -56,6 +56,8 @@ class FieldOfViewDisplay : public QWidget {
   void Pressed(Qt::MouseButton button, QPoint at);
   void Moved(Qt::MouseButtons buttons, QPoint at);
   void Released(Qt::MouseButton button, QPoint at);
+  // The pointer left the display.
+  void Left();
   // The destination rectangle or the zoom changed.
   void ViewChanged();
 
@@ -65,6 +67,7 @@ class FieldOfViewDisplay : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

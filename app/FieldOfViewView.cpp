@@ -58,6 +58,11 @@ FieldOfViewView::FieldOfViewView(ScoringWorkspace& workspace, QWidget* parent)
   connect(display_, &FieldOfViewDisplay::Pressed, this, &FieldOfViewView::MouseDown);
   connect(display_, &FieldOfViewDisplay::Moved, this, &FieldOfViewView::MouseMove);
   connect(display_, &FieldOfViewDisplay::Released, this, &FieldOfViewView::MouseUp);
+  // The pointer gone: over no picture pixel, and no hint about one.
+  connect(display_, &FieldOfViewDisplay::Left, this, [this] {
+    emit PointerText("");
+    Hint("");
+  });
   // Scroll bars beside the display while it is zoomed.
   horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
   verticalBar_ = new QScrollBar(Qt::Vertical, this);
@@ -198,6 +203,7 @@ void FieldOfViewView::SetOneClickMode(bool oneClick) {
 void FieldOfViewView::CancelRectangle() {
   manual_.CancelRectangle();
   dragging_ = false;
+  Hint("");
   DrawOutline(-1);
 }
 
@@ -206,11 +212,12 @@ void FieldOfViewView::DrawOutline(int headColumn) {
   display_->SetOutline(manual_.Rectangle(), headColumn, AsColour(colour), penWidth_);
 }
 
-// The status bar's hint, told only when it changes (the pointer moves often).
+// The status bar's hint, told only when it changes (the pointer moves
+// often); an empty one ends it.
 void FieldOfViewView::Hint(const std::string& text) {
   if (text == hint_) return;
   hint_ = text;
-  if (!text.empty()) emit StatusText(text);
+  emit HintText(text);
 }
 
 void FieldOfViewView::MouseDown(Qt::MouseButton button, QPoint at) {
@@ -271,6 +278,7 @@ void FieldOfViewView::MouseUp(Qt::MouseButton button, QPoint) {
 
 // After a manual comet: the marked picture again, and the window told.
 void FieldOfViewView::Reported(ManualOutcome outcome) {
+  if (outcome != ManualOutcome::kNothing) Hint("");  // the comet is marked, or refused
   switch (outcome) {
     case ManualOutcome::kScored:
       ApplyDisplayColors(fullSpectrum_, hue_);

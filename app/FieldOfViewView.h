@@ -74,6 +74,10 @@ class FieldOfViewView : public QWidget {
   void ManualCometAdded(bool added);
   // A text for the status bar.
   void StatusText(const std::string& text);
+  // A passing hint for the status bar while a comet is marked by hand
+  // ("Defining comet head..."); empty when its moment has passed and the
+  // status bar shows again what it showed before.
+  void HintText(const std::string& text);
   // Where the pointer is over the picture and the grey level there
   // ("x 45, y 60: level 123"); empty when it is over no picture pixel.
   void PointerText(const QString& text);

@@ -107,6 +107,7 @@ TMainApplicationForm::TMainApplicationForm(const std::vector<std::string>& argum
   SetApplicationTitle("Quorel Strandex " + GetFileVersionString(ExecutablePath()));
   BuildLayout();
   BuildCommands();
+  ConnectPassingHints();
   LogMessage("exiting  " + kForm + "TMainApplicationForm()...");
   FormCreate(arguments);
 }
@@ -195,6 +196,13 @@ void TMainApplicationForm::BuildLayout() {
   connect(runner_, &ScoringRunner::ImageFinished, this,
           [this](int done, int) { progressPanel_->Images()->setValue(done); });
   connect(runner_, &ScoringRunner::Finished, this, [this] { ScoringFinished(); });
+}
+
+void TMainApplicationForm::ConnectPassingHints() {
+  connect(fieldOfView_, &FieldOfViewView::HintText, this, [this](const std::string& hint) {
+    if (!hint.empty()) LogMessage(hint);
+    statusBar()->showMessage(Q(hint.empty() ? statusText_ : hint));
+  });
 }
 
 void TMainApplicationForm::BuildReviewArea(QWidget* review) {

@@ -131,6 +131,9 @@ class TMainApplicationForm : public QMainWindow {
   void BuildCommands();
   void BuildLayout();
   void BuildReviewArea(QWidget* review);
+  // Hints that pass (manual scoring's) show over the status text, which
+  // comes back when they end.
+  void ConnectPassingHints();
   QAction* AddCommand(const std::string& name, const QString& caption, const QKeySequence& keys,
                       bool shown, QMenu* menu);
   QAction* AddButton(const std::string& name, const QString& caption, const QString& hint,

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include "AppPaths.h"
@@ -118,6 +119,7 @@ TEST_F(WindowManualScoringTest, ARectangleAndAClickOnTheHeadScoreOneComet) {
   QComboBox* lineColour = window_->Preferences()->LineColorBox();
   lineColour->setCurrentIndex(lineColour->findText("Red"));
   const QColor line = lineColour->currentData().value<QColor>();
+  const std::string before = window_->StatusText();
   Drag({75, 74}, {35, 45});  // bottom right to top left
   const CometRectangle drawn{35, 45, 75, 74};
   EXPECT_EQ(Rectangle(), drawn);
@@ -138,6 +140,7 @@ TEST_F(WindowManualScoringTest, ARectangleAndAClickOnTheHeadScoreOneComet) {
 
   Click({45, 60});  // inside: the head ten columns in
   EXPECT_FALSE(Rectangle().Defined());
+  EXPECT_EQ(window_->StatusText(), before);  // the hint has passed
   const WellRecord stored = Stored();
   ASSERT_EQ(stored.CometCount, 1u);
   EXPECT_EQ(stored.Comets[0].HeadCenter, 10);
@@ -202,6 +205,49 @@ TEST_F(WindowManualScoringTest, UndoTakesOutACometAddedByHand) {
   }
   for (const char* name : {"UndoButton", "UndoMenuItem", "RedoButton", "RedoMenuItem"})
     EXPECT_FALSE(window_->Command(name)->isEnabled()) << name;
+}
+
+// The hints of marking a comet pass with their moment: the status bar
+// shows again what it showed before.
+TEST_F(WindowManualScoringTest, HintsPassWithTheirMoment) {
+  window_->Command("ManualScoringButton")->trigger();
+  window_->ThresholdBar()->setValue(40);
+  // Moves sent as they are: a move to where the pointer already is would
+  // otherwise not come at all.
+  auto move = [this](QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(QEvent::MouseMove, at, display_->mapToGlobal(at), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(display_, &event);
+  };
+  const struct {
+    const char* ended;
+    std::function<void()> end;
+  } cases[] = {
+      {"the pointer leaves the rectangle", [&] { move(At(150, 120), Qt::NoButton); }},
+      {"Escape drops the rectangle", [&] { QTest::keyClick(display_, Qt::Key_Escape); }},
+      {"the pointer leaves the display",
+       [&] {
+         QEvent leave(QEvent::Leave);
+         QApplication::sendEvent(display_, &leave);
+       }},
+      {"a click on the head marks the comet",
+       [&] {
+         Click({45, 60});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ended);
+    window_->ShowStatusText("ready");
+    QTest::mousePress(display_, Qt::LeftButton, {}, At(35, 45));
+    move(At(75, 74), Qt::LeftButton);
+    EXPECT_EQ(window_->StatusText(), "Defining comet bounds...");
+    QTest::mouseRelease(display_, Qt::LeftButton, {}, At(75, 74));
+    move(At(45, 60), Qt::NoButton);
+    EXPECT_EQ(window_->StatusText(), "Defining comet head...");
+    c.end();
+    EXPECT_EQ(window_->StatusText(), "ready");
+    window_->Command("CancelRectangleMenuItem")->trigger();
+  }
 }
 
 TEST_F(WindowManualScoringTest, EscapeDropsTheRectangleThoughItsMenuItemIsHidden) {
