@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <string>
 
 class QMainWindow;
 class QMenuBar;
@@ -16,6 +17,16 @@ void ApplyMenuMnemonics(QMenuBar* menus);
 // between the groups (files, edits, scoring, viewing, help).
 void DecorateToolBar(QToolBar* bar);
 
-// Starts the window at the wanted client size where the screen's available
-// area allows (never larger), centred on that area.
+// Starts the window on most of the screen's available area (the wanted
+// client size grown to nine tenths of it, never more than the area less the
+// window's frame), centred on that area. Once the window shows and its
+// frame is known, a frame reaching past the area is brought inside it, as
+// far as the window's layout lets it shrink.
 void PlaceOnScreen(QMainWindow* window, QSize wanted);
+
+// The window's place as text for the settings: "x,y,width,height" of its
+// client area when not maximized, followed by ",maximized" when it is.
+std::string GeometryText(const QMainWindow& window);
+// Puts the window where the text says, when that lies on the available area
+// of a screen present now; false (the window left where it is) otherwise.
+bool RestoreGeometry(QMainWindow* window, const std::string& text);

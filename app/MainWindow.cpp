@@ -508,6 +508,8 @@ void TMainApplicationForm::FormCreate(const std::vector<std::string>& arguments)
   LogMessage("entering " + kForm + "FormCreate()...");
   QApplication::setOverrideCursor(Qt::WaitCursor);
   settings_ = std::make_unique<IniFile>(SettingsFilePath());
+  // Where the window was when it last closed, if a screen still holds it.
+  RestoreGeometry(this, settings_->ReadString("main", "MainWindowGeometry", ""));
   // The About dialog greets a start while its "Show at start" box is on;
   // STRANDEX_NO_ABOUT=1 leaves it out for scripted use and tests.
   if (const char* skip = std::getenv("STRANDEX_NO_ABOUT");
@@ -1185,6 +1187,9 @@ void TMainApplicationForm::closeEvent(QCloseEvent* e) {
     runner_->Cancel();
     WaitForScoring();
   }
+  // The next start opens where the window is.
+  if (settings_ && isVisible())
+    settings_->WriteString("main", "MainWindowGeometry", GeometryText(*this));
   QMainWindow::closeEvent(e);
 }
 
