@@ -6,8 +6,9 @@
 #include "MetricHistogram.h"
 
 // The histogram of the review area: a picture of one-pixel bars, one per
-// bucket, stretched to the view's width. A plan that draws nothing keeps the
-// previous picture.
+// bucket, stretched to the view's width, on the window colour of the
+// desktop's palette (light or dark, drawn again when the palette changes).
+// A plan that draws nothing keeps the previous picture.
 class HistogramView : public QWidget {
   Q_OBJECT
 
@@ -22,8 +23,12 @@ class HistogramView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
+  void Paint();
+
+  HistogramPicture plan_;  // the one the picture shows
   QImage picture_;
 };
 

@@ -41,11 +41,11 @@ HistogramBands ComputeHistogramBands(const WellRecord& well, int metric, std::ui
 // bucket, olive yellow within two, dark red within three, black beyond.
 std::uint32_t HistogramBarColour(int bucket, HistogramBands bands);
 
-// The colour of the review area around the histogram.
+// A light panel colour (the comet grid's background).
 constexpr std::uint32_t kReviewPanelColour = 0xF0F0F0;
 
 // What the histogram picture shows: `buckets` one-pixel columns of `height`
-// pixels on the panel colour, bar i the bottom heights[i] pixels of column i
+// pixels on the window's background colour, bar i the bottom heights[i] pixels of column i
 // in colours[i]: the height times its count over the tallest count,
 // truncated, and at least one pixel for a bucket holding any comet (0 for
 // an empty one). Nothing is drawn (the previous picture

@@ -117,16 +117,16 @@ TEST_F(WindowReviewTest, AScoredFolderFillsTheReviewArea) {
   EXPECT_EQ(Text(*window, "MaxMetricLabel"), texts.maximum);
   EXPECT_NE(texts.mean.find("\u03bc = "), std::string::npos);
 
-  // The histogram: 100 buckets of the design height, bars on the panel colour.
+  // The histogram: 100 buckets of the design height, bars on the window colour.
   const QImage& histogram = window->Review()->Histogram()->Picture();
   ASSERT_EQ(histogram.width(), 100);
   EXPECT_EQ(histogram.height(), 105);
   const HistogramPicture plan =
       window->Review()->Model().Histogram(const_cast<WellRecord&>(well), "100", histogram.height());
+  const QRgb background = window->Review()->Histogram()->palette().window().color().rgb();
   for (int i = 0; i < plan.width; ++i) {
     const QRgb bottom = histogram.pixel(i, plan.height - 1);
-    const QRgb expected = plan.heights[i] > 0 ? ColourOfBgr(plan.colours[i]).rgb()
-                                              : ColourOfBgr(kReviewPanelColour).rgb();
+    const QRgb expected = plan.heights[i] > 0 ? ColourOfBgr(plan.colours[i]).rgb() : background;
     EXPECT_EQ(bottom, expected) << "bucket " << i;
   }
 
@@ -161,7 +161,8 @@ TEST(HistogramViewTest, BarsAreAsTallAsPlanned) {
   for (int i = 0; i < plan.width; ++i)
     for (int y = 0; y < plan.height; ++y) {
       const bool bar = y >= plan.height - plan.heights[i];
-      EXPECT_EQ(picture.pixel(i, y), ColourOfBgr(bar ? plan.colours[i] : kReviewPanelColour).rgb())
+      EXPECT_EQ(picture.pixel(i, y),
+                bar ? ColourOfBgr(plan.colours[i]).rgb() : view.palette().window().color().rgb())
           << "bar " << i << ", row " << y;
     }
 }

@@ -1,0 +1,84 @@
+// The review area's pictures under a dark desktop theme: the histogram
+// lies on the palette's window colour, its bars keep their band colours.
+#include <QPalette>
+#include <set>
+
+#include "HistogramView.h"
+#include "ReviewModel.h"
+#include "WindowFixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+// A dark palette for the whole application while it lives.
+class ScopedDarkPalette {
+ public:
+  ScopedDarkPalette() : old_(QApplication::palette()) {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    QApplication::processEvents();  // the widgets are told
+  }
+  ~ScopedDarkPalette() {
+    QApplication::setPalette(old_);
+    QApplication::processEvents();
+  }
+  static QRgb Window() { return QApplication::palette().window().color().rgb(); }
+
+ private:
+  QPalette old_;
+};
+
+class WindowThemesTest : public WindowTest {
+ protected:
+  // Every pixel of the histogram is the background or its column's band
+  // colour from the plan, the bars as tall as planned.
+  static void ExpectHistogramOn(TMainApplicationForm& window, QRgb background) {
+    const QImage& picture = window.Review()->Histogram()->Picture();
+    ASSERT_FALSE(picture.isNull());
+    const HistogramPicture plan = window.Review()->Model().Histogram(
+        const_cast<WellRecord&>(window.Workspace().DataSet()), "100", picture.height());
+    ASSERT_EQ(picture.width(), plan.width);
+    const std::set<std::uint32_t> bands{0x000000, 0x000080, 0x00DDDD, 0x008000};
+    int bars = 0;
+    for (int i = 0; i < plan.width; ++i) {
+      EXPECT_TRUE(bands.count(plan.colours[i])) << "bucket " << i;
+      bars += plan.heights[i] > 0 ? 1 : 0;
+      for (int y = 0; y < plan.height; ++y) {
+        const bool bar = y >= plan.height - plan.heights[i];
+        ASSERT_EQ(picture.pixel(i, y), bar ? ColourOfBgr(plan.colours[i]).rgb() : background)
+            << "bucket " << i << ", row " << y;
+      }
+    }
+    EXPECT_GT(bars, 3);
+  }
+};
+
+TEST_F(WindowThemesTest, TheHistogramLiesOnTheDarkWindowColour) {
+  MakeFields(images_.Path(), 3);
+  auto window = Start();
+  window->CreatePreferences();
+  window->OpenFolder(images_.Path());
+  Score(*window);
+  ASSERT_GT(window->Workspace().DataSet().CometCount, 10u);
+  const QRgb light = QApplication::palette().window().color().rgb();
+  ExpectHistogramOn(*window, light);
+  {
+    // The theme changes under the window: the histogram follows at once.
+    ScopedDarkPalette dark;
+    ASSERT_NE(ScopedDarkPalette::Window(), light);
+    ExpectHistogramOn(*window, ScopedDarkPalette::Window());
+    // And a histogram drawn under it lies on it too.
+    window->Review()->DrawHistogram();
+    ExpectHistogramOn(*window, ScopedDarkPalette::Window());
+  }
+  ExpectHistogramOn(*window, light);
+}
+
+}  // namespace
