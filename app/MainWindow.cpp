@@ -743,8 +743,12 @@ void TMainApplicationForm::DirTreeViewChange(Sender sender) {
     BindDataSet(true);
     DataPointsLabelClick();
     MetricComboBoxChange();
-    // Data sets left out (unreadable, foreign, shared) are named.
-    if (!workspace_.Message().empty()) ShowStatusText(workspace_.Message());
+    // Data sets left out (unreadable, foreign, shared) are named; else what
+    // is on view, no longer the image shown before.
+    const int images = tree_->ImageCount();
+    ShowStatusText(!workspace_.Message().empty() ? workspace_.Message()
+                                                 : tree_->Folder() + ": " + std::to_string(images) +
+                                                       (images == 1 ? " image" : " images"));
     if (sender == Sender::kTree) QApplication::restoreOverrideCursor();
   }
 }

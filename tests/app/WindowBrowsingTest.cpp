@@ -104,6 +104,18 @@ TEST_F(WindowBrowsingTest, OpenFolderListsTheImagesAndSummarisesThem) {
   EXPECT_EQ(Label(*window), "showing 0 (0.0%) of 0 data points (0 total points acquired)");
 }
 
+// The status bar says what is on view: an image's name and size, then,
+// with the folder selected, the folder, no longer the image shown before.
+TEST_F(WindowBrowsingTest, TheStatusBarNamesWhatIsOnView) {
+  MakeFields(images_.Path(), 2, 64, 48);
+  auto window = Start();
+  window->OpenFolder(images_.Path());
+  window->DirTreeView()->SelectImage(1);
+  EXPECT_EQ(window->StatusText(), window->DirTreeView()->SelectedText() + ": 64 x 48 pixels");
+  window->DirTreeView()->SelectRoot();
+  EXPECT_EQ(window->StatusText(), images_.Path() + "/: 2 images");
+}
+
 // Names too long for the tree show whole as tool tips: an image's file
 // name, the folder's full path (however the folder was named).
 TEST_F(WindowBrowsingTest, NodesShowTheirWholeNamesAsToolTips) {
