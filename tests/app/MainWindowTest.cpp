@@ -261,10 +261,10 @@ TEST_F(MainWindowTest, WheelMovesTheSliderOverEveryImage) {
     int delta;
     int cutoff;
   } cases[] = {
-      {"first image, up", 0, 120, 9},        {"first image, down", 0, -240, 11},
-      {"second image, up", 1, 120, 9},       {"second image, down", 1, -30, 11},
-      {"image, zero delta", 1, 0, 10},       {"the folder, up", -1, 120, 10},
-      {"the folder, down", -1, -120, 10},    {"no image", -2, 120, 10},
+      {"first image, up", 0, 120, 9},     {"first image, down", 0, -240, 11},
+      {"second image, up", 1, 120, 9},    {"second image, down", 1, -30, 11},
+      {"image, zero delta", 1, 0, 10},    {"the folder, up", -1, 120, 10},
+      {"the folder, down", -1, -120, 10}, {"no image", -2, 120, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selected);

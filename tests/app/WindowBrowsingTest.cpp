@@ -132,7 +132,8 @@ TEST_F(WindowBrowsingTest, NodesShowTheirWholeNamesAsToolTips) {
     std::string rootText;
   } cases[] = {
       {"Open Folder", {}, images_.Path() + "/"},
-      {"command line", {images_ / "sub/../a.png", images_ / "sub/../" + longName},
+      {"command line",
+       {images_ / "sub/../a.png", images_ / "sub/../" + longName},
        images_.Path() + "/sub/../"},
   };
   for (const auto& c : cases) {
@@ -151,8 +152,8 @@ TEST_F(WindowBrowsingTest, NodesShowTheirWholeNamesAsToolTips) {
     ASSERT_EQ(root->childCount(), 2);
     for (int i = 0; i < root->childCount(); ++i)
       EXPECT_EQ(root->child(i)->toolTip(0), root->child(i)->text(0));
-    const auto named = tree->findItems(QString::fromStdString(longName),
-                                       Qt::MatchExactly | Qt::MatchRecursive);
+    const auto named =
+        tree->findItems(QString::fromStdString(longName), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(named.size(), 1);
     QTreeWidgetItem* shortened = named[0];
     const QRect shown = tree->visualItemRect(shortened);

@@ -212,9 +212,8 @@ TEST_F(WindowScoringTest, ScoreFolderScoresEveryImageWhicheverNodeIsSelected) {
     const char* selected;
     int node;  // -1: the folder's node
     bool turned;
-  } cases[] = {{"first image", 0, false},
-               {"second image, turned", 1, true},
-               {"the folder", -1, false}};
+  } cases[] = {
+      {"first image", 0, false}, {"second image, turned", 1, true}, {"the folder", -1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selected);
     TempDir folder;

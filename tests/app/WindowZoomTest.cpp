@@ -51,8 +51,8 @@ TEST_F(WindowZoomTest, ThePointUnderThePointerStaysThere) {
     const char* where;
     double fx, fy;
   } points[] = {
-      {"middle", 0.5, 0.5},        {"left edge", 0.004, 0.5}, {"right edge", 0.996, 0.4},
-      {"top edge", 0.3, 0.004},    {"bottom edge", 0.7, 0.996}, {"top left", 0.01, 0.01},
+      {"middle", 0.5, 0.5},         {"left edge", 0.004, 0.5},   {"right edge", 0.996, 0.4},
+      {"top edge", 0.3, 0.004},     {"bottom edge", 0.7, 0.996}, {"top left", 0.01, 0.01},
       {"bottom right", 0.99, 0.99},
   };
   const int notches[] = {120, 120, 120, -120, 120, 120, -120, -120, -120};

@@ -267,14 +267,14 @@ TEST(ViewMappingTest, PanningKeepsThePictureInView) {
   const struct {
     DisplayRect from, to, kept;
   } rows[] = {
-      {{0, 0, 800, 600}, {-100, -50, 700, 550}, {-100, -50, 700, 550}},  // allowed
-      {{0, 0, 800, 600}, {30, 20, 830, 620}, {0, 0, 800, 600}},          // gap top left
+      {{0, 0, 800, 600}, {-100, -50, 700, 550}, {-100, -50, 700, 550}},          // allowed
+      {{0, 0, 800, 600}, {30, 20, 830, 620}, {0, 0, 800, 600}},                  // gap top left
       {{-300, -200, 500, 400}, {-500, -400, 300, 200}, {-400, -300, 400, 300}},  // bottom right
       {{-20, 0, 780, 250}, {-20, -10, 780, 240}, {-20, 0, 780, 250}},  // lower than the control
       {{-20, 50, 780, 300}, {-20, 100, 780, 350}, {-20, 50, 780, 300}},
       {{10, 10, 210, 160}, {20, 5, 220, 155}, {20, 5, 220, 155}},  // smaller: anywhere inside
       // A zoom left a band of 39 on the left of a picture wider than the control.
-      {{39, 0, 1275, 600}, {9, 0, 1245, 600}, {9, 0, 1245, 600}},  // back towards view
+      {{39, 0, 1275, 600}, {9, 0, 1245, 600}, {9, 0, 1245, 600}},    // back towards view
       {{39, 0, 1275, 600}, {60, 0, 1296, 600}, {39, 0, 1275, 600}},  // never further out
       {{39, 0, 1275, 600}, {-900, 0, 336, 600}, {-836, 0, 400, 600}},
       // A smaller picture partly out of view at the left and the bottom.
