@@ -196,9 +196,13 @@ TEST_F(WindowDesktopTest, TheWindowStartsInsideTheScreenAndCentred) {
   EXPECT_LE(placed.height(), area.height());
   EXPECT_TRUE(area.contains(placed)) << area.width() << "x" << area.height();
   EXPECT_LE(std::abs(placed.center().x() - area.center().x()), 2);
-  // Where the screen has room, the usual size.
+  // Most of the area, never below the design size where the screen has
+  // room for it (WindowPlacementTest tries screens of several sizes).
+  EXPECT_GE(placed.width(), area.width() * 85 / 100);
+  EXPECT_GE(placed.height(), area.height() * 85 / 100);
   if (area.width() >= 942 && area.height() >= 853) {
-    EXPECT_EQ(placed.size(), QSize(942, 853));
+    EXPECT_GE(placed.width(), 942);
+    EXPECT_GE(placed.height(), 853);
   }
 }
 
@@ -362,19 +366,7 @@ TEST_F(WindowDesktopTest, TheWindowFitsALaptopScreen) {
 }
 
 TEST_F(WindowDesktopTest, TheReviewAreaStaysReadableUnderADarkTheme) {
-  const QPalette usual = QApplication::palette();
-  QPalette dark = usual;
-  dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-  dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-  dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
-  dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-  dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
-  dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-  QApplication::setPalette(dark);
-  struct Restore {
-    QPalette palette;
-    ~Restore() { QApplication::setPalette(palette); }
-  } restore{usual};
+  const ScopedDarkPalette dark;
   auto window = Start();
   window->show();
   QApplication::processEvents();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QThread>
 #include <QTimer>
 #include <filesystem>
@@ -41,6 +42,33 @@ class ThreadRecordingBoxes : public RecordingMessageBoxProvider {
     return RecordingMessageBoxProvider::AskYesNo(text, caption);
   }
   std::vector<bool> onInterfaceThread;
+};
+
+// A dark desktop theme for the whole application while it lives: the
+// usual palette with dark window, base and button colours and light texts.
+class ScopedDarkPalette {
+ public:
+  ScopedDarkPalette() : usual_(QApplication::palette()) {
+    QPalette dark = usual_;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    QApplication::processEvents();  // the widgets are told
+  }
+  ~ScopedDarkPalette() {
+    QApplication::setPalette(usual_);
+    QApplication::processEvents();
+  }
+  ScopedDarkPalette(const ScopedDarkPalette&) = delete;
+  ScopedDarkPalette& operator=(const ScopedDarkPalette&) = delete;
+  static QRgb Window() { return QApplication::palette().window().color().rgb(); }
+
+ private:
+  QPalette usual_;
 };
 
 // The real main window over a private home, with scripted dialogs and

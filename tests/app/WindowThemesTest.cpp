@@ -1,6 +1,5 @@
 // The review area's pictures under a dark desktop theme: the histogram
 // lies on the palette's window colour, its bars keep their band colours.
-#include <QPalette>
 #include <set>
 
 #include "HistogramView.h"
@@ -10,30 +9,6 @@
 using namespace testing_support;
 
 namespace {
-
-// A dark palette for the whole application while it lives.
-class ScopedDarkPalette {
- public:
-  ScopedDarkPalette() : old_(QApplication::palette()) {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 48));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(60, 60, 64));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    QApplication::setPalette(dark);
-    QApplication::processEvents();  // the widgets are told
-  }
-  ~ScopedDarkPalette() {
-    QApplication::setPalette(old_);
-    QApplication::processEvents();
-  }
-  static QRgb Window() { return QApplication::palette().window().color().rgb(); }
-
- private:
-  QPalette old_;
-};
 
 class WindowThemesTest : public WindowTest {
  protected:
