@@ -54,7 +54,7 @@ FieldOfViewView::FieldOfViewView(ScoringWorkspace& workspace, QWidget* parent)
   }
   display_ = new FieldOfViewDisplay(this);
   display_->setObjectName("FieldOfViewDisplayImage");
-  display_->setMinimumSize(320, 240);
+  display_->setMinimumSize(160, 120);
   connect(display_, &FieldOfViewDisplay::Pressed, this, &FieldOfViewView::MouseDown);
   connect(display_, &FieldOfViewDisplay::Moved, this, &FieldOfViewView::MouseMove);
   connect(display_, &FieldOfViewDisplay::Released, this, &FieldOfViewView::MouseUp);

@@ -267,7 +267,10 @@ void TMainApplicationForm::PlacePanes() {
     const QList<int> now = right->sizes();
     const int total = now.value(0) + now.value(1);
     if (total <= 0) return;
+    // Measured with the review area laid out at its present height.
     QWidget* review = right->widget(1);
+    review->layout()->activate();
+    review_->layout()->activate();
     const int fixedPart = review->height() - review_->Grid()->viewport()->height();
     const int rowHeight = kTypicalGridRow + 2 * review_->Grid()->TextHeight();
     const int height = FirstReviewHeight(total, fixedPart, rowHeight, FirstReviewRows(total));

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "CometGridView.h"
 #include "CometInspector.h"
@@ -284,7 +285,11 @@ void ReviewPanel::StepSelection(int dx, int dy) {
   const GridLayout& layout = model_.Layout();
   const std::optional<std::uint32_t> now = SelectedComet();
   const std::optional<int> cell = now ? layout.CellOf(*now) : std::nullopt;
-  const int to = cell ? layout.StepFrom(*cell, dx, dy) : layout.StepFrom(0, 0, 0);
+  // Nothing selected yet: an arrow key selects the first comet; Home, End
+  // and the page keys go as far from it as from a selection there.
+  const bool arrow = std::abs(dx) + std::abs(dy) == 1;
+  const int to = cell ? layout.StepFrom(*cell, dx, dy)
+                      : arrow ? layout.StepFrom(0, 0, 0) : layout.StepFrom(0, dx, dy);
   if (to < 0) return;
   const auto record = static_cast<std::uint32_t>(layout.cells[static_cast<std::size_t>(to)]);
   if (record != now) SelectComet(record);

@@ -44,14 +44,6 @@ bool ScheduleScreenshot(TMainApplicationForm& window) {
   if (out.empty()) return false;
   if (const std::string image = Environment("STRANDEX_SCREENSHOT_IMAGE"); !image.empty())
     SelectImage(window, image);
-  // The comet in that cell of the grid selected, as the arrow keys select;
-  // "outsized": the first outsized object.
-  if (const std::string cell = Environment("STRANDEX_SCREENSHOT_COMET"); cell == "outsized") {
-    window.Review()->SelectNextOutsized();
-  } else if (!cell.empty()) {
-    window.Review()->StepSelection(0, 0);
-    window.Review()->StepSelection(std::atoi(cell.c_str()), 0);
-  }
   const QString part = QString::fromStdString(Environment("STRANDEX_SCREENSHOT_WIDGET"));
   QWidget* target = part.isEmpty() ? &window : window.findChild<QWidget*>(part);
   if (target == nullptr) {
@@ -61,6 +53,17 @@ bool ScheduleScreenshot(TMainApplicationForm& window) {
   }
   if (target->isWindow() && target != &window) target->show();  // a dialog
   const int width = std::atoi(Environment("STRANDEX_SCREENSHOT_WIDTH").c_str());
+  // The comet in that cell of the grid selected, as the arrow keys select
+  // ("outsized": the first outsized object), once the window is laid out.
+  QTimer::singleShot(100, &window, [&window] {
+    const std::string cell = Environment("STRANDEX_SCREENSHOT_COMET");
+    if (cell == "outsized") {
+      window.Review()->SelectNextOutsized();
+    } else if (!cell.empty()) {
+      window.Review()->StepSelection(0, 0);
+      window.Review()->StepSelection(std::atoi(cell.c_str()), 0);
+    }
+  });
   // Give the layout and the first paints time to settle.
   QTimer::singleShot(300, &window, [&window, target, out, width] {
     // A picture label gives the picture it shows, without its margins.

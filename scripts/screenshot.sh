@@ -33,14 +33,14 @@ app=$repo/build/app/strandex
 # missing.
 PICTURES="
 docs/main-window.png             | window                  | 0   | ThresholdBar=40,FullSpectrumButton=1 | slide1 5
-app/manual/main-window.png       | window                  | 900 | ThresholdBar=40                      | - 2
+app/manual/main-window.png       | window                  | 720 | ThresholdBar=40                      | - 2
 app/manual/toolbar.png           | ToolBar                 | 0   |                                      |
 app/manual/toolbar-view.png      | ViewToolBar             | 0   |                                      |
 app/manual/field-single-hue.png  | FieldOfViewDisplayImage | 480 | ThresholdBar=40,FullSpectrumButton=0 |
 app/manual/field-full-spectrum.png | FieldOfViewDisplayImage | 480 | ThresholdBar=40,FullSpectrumButton=1 |
 app/manual/preferences.png       | PreferencesForm         | 0   |                                      |
-app/manual/review.png            | ReviewArea              | 900 | ThresholdBar=40,MetricComboBox=15    | slide1
-app/manual/grid-profiled.png     | CometGridScrollBox      | 900 | MetricComboBox=16,ImageModeComboBox=1 |
+app/manual/review.png            | ReviewArea              | 0   | ThresholdBar=40,MetricComboBox=15    | slide1
+app/manual/grid-profiled.png     | CometGridScrollBox      | 560 | MetricComboBox=16,ImageModeComboBox=1 |
 app/manual/inspector.png         | CometInspector          | 0   | ThresholdBar=40                      | slide1 outsized
 "
 

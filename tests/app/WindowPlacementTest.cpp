@@ -1,13 +1,16 @@
 // Where the main window opens: on a first start most of the screen's
-// available area, centred, its frame inside the area; later where it was
-// when it closed, if that still fits on a screen. Run on offscreen screens
+// available area, centred, its frame inside the area, with whole rows of
+// comets in the grid; later where it was when it closed, if that still fits
+// on a screen. Run on offscreen screens
 // of a laptop's and a desktop's size (STRANDEX_TEST_SCREEN names the size
 // the platform was given, so that the test knows it got it).
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <cstdlib>
 
+#include "CometInspector.h"
 #include "IniFile.h"
 #include "WindowFixture.h"
 
@@ -118,6 +121,41 @@ TEST_F(WindowPlacementTest, AMaximizedWindowOpensMaximized) {
   EXPECT_NE(Stored().find(",maximized"), std::string::npos) << Stored();
   auto again = Shown();
   EXPECT_TRUE(again->isMaximized());
+}
+
+// A first start on a laptop's screen shows two whole rows of typical comets
+// with their values, on a desktop's three, and the field of view keeps a
+// quarter of the height.
+TEST_F(WindowPlacementTest, AFirstStartShowsWholeRowsOfComets) {
+  const int rows = screen_->availableGeometry().height() >= 1000 ? 3 : 2;
+  auto window = Shown();
+  window->CreatePreferences();
+  std::filesystem::create_directories(images_.Path() + "/fields");
+  for (int i = 0; i < 3; ++i) {
+    SyntheticField field = MakeSyntheticField(1360, 1024, 300 + i);
+    ASSERT_TRUE(SaveRasterAsPng(*field.image,
+                                images_.Path() + "/fields/field" + std::to_string(i) + ".png"));
+  }
+  window->OpenFolder(images_.Path() + "/fields");
+  Score(*window);
+  window->DirTreeView()->SelectRoot();  // every comet of the folder
+  QApplication::processEvents();
+  const GridLayout& layout = window->Review()->Model().Layout();
+  ASSERT_GT(layout.cellHeight, 0);
+  ASSERT_GT(layout.FilledCells(), rows * layout.columns) << "too few comets to fill the rows";
+  EXPECT_LE(layout.cellHeight, kMaxCellHeight);
+  // Rows of these comets, and of the comets of real 10x fields (typically
+  // 76 pixels high).
+  const int view = window->Review()->Grid()->viewport()->height();
+  const int realRow = 76 + 2 * layout.textHeight;
+  EXPECT_GE(view / std::max(layout.cellHeight, realRow), rows)
+      << "a view of " << view << " for cells of " << layout.cellHeight << " and " << realRow;
+  EXPECT_GE(window->Review()->Grid()->WholeRowsInSight(), rows);
+  const QList<int> panes = window->findChild<QSplitter*>("ReviewSplitter")->sizes();
+  EXPECT_GE(panes[0] * 3, panes[1]);
+  // The inspector as wide as its names and values need.
+  EXPECT_GE(window->Review()->Inspector()->width(),
+            window->Review()->Inspector()->sizeHint().width());
 }
 
 }  // namespace

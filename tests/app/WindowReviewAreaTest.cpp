@@ -100,33 +100,6 @@ class WindowReviewAreaTest : public WindowTest {
   std::vector<std::string> fields_;
 };
 
-// At a laptop's and a desktop's size the first placement leaves the grid
-// whole rows of thumbnails with their values: two and three.
-TEST_F(WindowReviewAreaTest, TheGridShowsWholeRowsAtLaptopAndDesktopSizes) {
-  const struct {
-    QSize size;
-    int rows;
-  } cases[] = {{{1366, 740}, 2}, {{1920, 1050}, 3}};
-  for (const auto& c : cases) {
-    auto window = Scored(3, c.size);
-    window->DirTreeView()->SelectRoot();  // every comet of the folder
-    QApplication::processEvents();
-    const GridLayout& layout = Layout(*window);
-    ASSERT_GT(layout.cellHeight, 0);
-    // Cells a typical comet fills, not the design's 50-pixel minimum.
-    EXPECT_LE(layout.cellHeight, kMaxCellHeight);
-    EXPECT_GE(Grid(*window)->viewport()->height() / layout.cellHeight, c.rows)
-        << c.size.width() << " x " << c.size.height() << ": a view of "
-        << Grid(*window)->viewport()->height() << " for cells of " << layout.cellHeight;
-    // The field of view keeps a quarter of the height at least.
-    auto* panes = window->findChild<QSplitter*>("ReviewSplitter");
-    EXPECT_GE(panes->sizes()[0] * 3, panes->sizes()[1]) << c.size.height();
-    window.reset();
-    fs::remove_all(images_.Path() + "/fields");
-    fs::remove(SettingsFilePath());
-  }
-}
-
 // One scale bar among the comets neither widens the cells nor hides: it is
 // drawn scaled down, marked, found with one click and deleted with one key,
 // undoably, on disk.
@@ -249,6 +222,8 @@ TEST_F(WindowReviewAreaTest, ANewDataSetStartsAtTheTopWithNothingSelected) {
   QScrollBar* bar = Grid(*window)->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0) << "the grid should scroll";
   Key(Grid(*window), Qt::Key_End);
+  EXPECT_EQ(window->Review()->SelectedComet(),
+            static_cast<std::uint32_t>(Layout(*window).cells[Layout(*window).FilledCells() - 1]));
   EXPECT_GT(bar->value(), 0);  // the last comet brought into sight
   window->DirTreeView()->SelectImage(1);
   QApplication::processEvents();
