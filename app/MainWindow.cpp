@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "AboutForm.h"
@@ -233,40 +234,49 @@ void TMainApplicationForm::StorePaneSizes(QSplitter* panes) {
 }
 
 void TMainApplicationForm::RestorePaneSizes() {
-  placed_ = {};
+  storedPanes_.clear();
   for (auto* panes : findChildren<QSplitter*>()) {
     const std::string key = panes->objectName().toStdString();
     if (key.empty()) continue;
-    const std::optional<std::vector<int>> sizes = ParsePaneSizes(
-        settings_->ReadString("main", key, ""), static_cast<std::size_t>(panes->count()));
-    if (!sizes) continue;
-    panes->setSizes(QList<int>(sizes->begin(), sizes->end()));
-    if (key == "TreeSplitter") placed_.tree = true;
-    if (key == "ReviewSplitter") placed_.review = true;
+    if (const std::optional<std::vector<int>> sizes = ParsePaneSizes(
+            settings_->ReadString("main", key, ""), static_cast<std::size_t>(panes->count())))
+      storedPanes_[key] = *sizes;
   }
+  panesPlaced_ = false;
 }
 
-// A first start: the tree and the inspector as wide as they need, the
-// middle the rest; the review area room for two rows of typical comets on
-// a laptop's screen, three on a larger one, the field of view the rest.
+// At the first show, once the splitters have their sizes: the stored
+// panes in their stored proportions; on a first start the tree and the
+// inspector as wide as they need, the middle the rest, and the review area
+// room for two rows of typical comets on a laptop's screen, three on a
+// larger one, the field of view the rest.
 void TMainApplicationForm::PlacePanes() {
-  if (placed_.tree && placed_.review) return;
+  if (panesPlaced_) return;
+  panesPlaced_ = true;
   centralWidget()->layout()->activate();
-  if (!placed_.tree) {
-    placed_.tree = true;
-    auto* across = findChild<QSplitter*>("TreeSplitter");
-    const QList<int> now = across->sizes();
-    const int total = now.value(0) + now.value(1) + now.value(2);
+  auto place = [this](QSplitter* panes, const std::function<QList<int>(int total)>& first) {
+    int total = 0;
+    for (int size : panes->sizes()) total += size;
+    if (total <= 0) return;
+    const auto stored = storedPanes_.find(panes->objectName().toStdString());
+    if (stored == storedPanes_.end()) {
+      panes->setSizes(first(total));
+      return;
+    }
+    double sum = 0;
+    for (int size : stored->second) sum += size;
+    QList<int> sizes;
+    for (int size : stored->second) sizes << static_cast<int>(std::lround(size * total / sum));
+    panes->setSizes(sizes);
+  };
+  place(findChild<QSplitter*>("TreeSplitter"), [this](int total) -> QList<int> {
     const int tree = std::max(tree_->minimumWidth(), 220);
     const int inspector = review_->Inspector()->sizeHint().width();
-    if (total > tree + inspector) across->setSizes({tree, total - tree - inspector, inspector});
-  }
-  if (!placed_.review) {
-    placed_.review = true;
-    auto* right = findChild<QSplitter*>("ReviewSplitter");
-    const QList<int> now = right->sizes();
-    const int total = now.value(0) + now.value(1);
-    if (total <= 0) return;
+    if (total <= tree + inspector) return findChild<QSplitter*>("TreeSplitter")->sizes();
+    return {tree, total - tree - inspector, inspector};
+  });
+  auto* right = findChild<QSplitter*>("ReviewSplitter");
+  place(right, [this, right](int total) -> QList<int> {
     // Measured with the review area laid out at its present height.
     QWidget* review = right->widget(1);
     review->layout()->activate();
@@ -274,8 +284,8 @@ void TMainApplicationForm::PlacePanes() {
     const int fixedPart = review->height() - review_->Grid()->viewport()->height();
     const int rowHeight = kTypicalGridRow + 2 * review_->Grid()->TextHeight();
     const int height = FirstReviewHeight(total, fixedPart, rowHeight, FirstReviewRows(total));
-    right->setSizes({total - height, height});
-  }
+    return {total - height, height};
+  });
 }
 
 void TMainApplicationForm::showEvent(QShowEvent* e) {

@@ -186,10 +186,9 @@ class TMainApplicationForm : public QMainWindow {
   std::string folderName_;  // the folder dialog's current folder
   std::string statusText_;
   std::string cometImageOnView_;  // a folder's summary: the selected comet's image
-  struct {
-    bool tree = false;    // the tree, the middle and the inspector
-    bool review = false;  // the field of view and the review area
-  } placed_;
+  // The splitters' sizes as the settings keep them, by splitter name.
+  std::map<std::string, std::vector<int>> storedPanes_;
+  bool panesPlaced_ = false;
   // A typical grid row without its value and label lines, for the first
   // placement (the comets of a 10x field are about 80 pixels high).
   static constexpr int kTypicalGridRow = 80;

@@ -23,7 +23,7 @@ app=$repo/build/app/strandex
 #   part of the window: "window", or the object name of a child widget or
 #     dialog (FieldOfViewDisplayImage, ToolBar, ReviewArea, PreferencesForm, ...)
 #   width in pixels the picture is scaled down to (0: as taken)
-#   settings for [main] of strandex.ini, comma-separated key=value
+#   settings for [main] of strandex.ini, key=value separated by spaces
 #   what to select: an image of slide1 (default the first), "slide1" for the
 #     folder's summary; and after a space the grid's comet to select (a cell
 #     number, or "outsized" for the first outsized object)
@@ -32,15 +32,15 @@ app=$repo/build/app/strandex
 # check (ctest -R UserManual) fails when the manual names a picture that is
 # missing.
 PICTURES="
-docs/main-window.png             | window                  | 0   | ThresholdBar=40,FullSpectrumButton=1 | slide1 5
-app/manual/main-window.png       | window                  | 720 | ThresholdBar=40                      | - 2
+docs/main-window.png             | window                  | 0   | ThresholdBar=40 FullSpectrumButton=1 | slide1 5
+app/manual/main-window.png       | window                  | 680 | ThresholdBar=40                      | - 2
 app/manual/toolbar.png           | ToolBar                 | 0   |                                      |
 app/manual/toolbar-view.png      | ViewToolBar             | 0   |                                      |
-app/manual/field-single-hue.png  | FieldOfViewDisplayImage | 480 | ThresholdBar=40,FullSpectrumButton=0 |
-app/manual/field-full-spectrum.png | FieldOfViewDisplayImage | 480 | ThresholdBar=40,FullSpectrumButton=1 |
+app/manual/field-single-hue.png  | FieldOfViewDisplayImage | 480 | ThresholdBar=40 FullSpectrumButton=0 ReviewSplitter=520,110 |
+app/manual/field-full-spectrum.png | FieldOfViewDisplayImage | 480 | ThresholdBar=40 FullSpectrumButton=1 ReviewSplitter=520,110 |
 app/manual/preferences.png       | PreferencesForm         | 0   |                                      |
-app/manual/review.png            | ReviewArea              | 0   | ThresholdBar=40,MetricComboBox=15    | slide1
-app/manual/grid-profiled.png     | CometGridScrollBox      | 560 | MetricComboBox=16,ImageModeComboBox=1 |
+app/manual/review.png            | ReviewArea              | 0   | ThresholdBar=40 MetricComboBox=15    | slide1
+app/manual/grid-profiled.png     | CometGridScrollBox      | 560 | MetricComboBox=16 ImageModeComboBox=1 |
 app/manual/inspector.png         | CometInspector          | 0   | ThresholdBar=40                      | slide1 outsized
 "
 
@@ -79,7 +79,7 @@ while IFS='|' read -r out part width settings select; do
   { [ -z "$image" ] || [ "$image" = "-" ]; } && image=$first
   home="$work/home-$(basename "$out" .png)"
   mkdir -p "$home" "$(dirname "$repo/$out")"
-  { echo "[main]"; tr ',' '\n' <<<"$settings" | sed '/^$/d'; } >"$home/strandex.ini"
+  { echo "[main]"; tr ' ' '\n' <<<"$settings" | sed '/^$/d'; } >"$home/strandex.ini"
   [ "$part" = window ] && part=""
   (cd "$work" && STRANDEX_HOME="$home" STRANDEX_NO_ABOUT=1 \
     QT_QPA_PLATFORM="offscreen:configfile=$screen" \
