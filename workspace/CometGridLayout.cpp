@@ -55,33 +55,41 @@ int GridLayout::StepFrom(int cell, int dx, int dy) const {
 namespace {
 
 // Nearest rank: the smallest value with at least p % of the values at or
-// below it.
-int Percentile(std::vector<int>& values, std::size_t p) {
-  const std::size_t rank = (values.size() * p + 99) / 100;
-  const auto k = static_cast<std::ptrdiff_t>(std::max<std::size_t>(rank, 1) - 1);
-  std::nth_element(values.begin(), values.begin() + k, values.end());
-  return values[static_cast<std::size_t>(k)];
+// below it. The values are thumbnail sides (16 bits): counted, not sorted.
+int Percentile(const std::vector<int>& values, std::size_t p) {
+  const std::size_t rank = std::max<std::size_t>((values.size() * p + 99) / 100, 1);
+  const int largest = *std::max_element(values.begin(), values.end());
+  std::vector<std::size_t> counts(static_cast<std::size_t>(std::max(largest, 0)) + 1);
+  for (int v : values) ++counts[static_cast<std::size_t>(std::max(v, 0))];
+  std::size_t seen = 0;
+  for (std::size_t v = 0; v < counts.size(); ++v)
+    if ((seen += counts[v]) >= rank) return static_cast<int>(v);
+  return largest;
 }
 
 }  // namespace
 
 ThumbnailSize TypicalThumbnailSize(const WellRecord& well) {
-  std::vector<const CometRecord*> shown;
+  std::vector<ThumbnailSize> shown;
   const std::uint32_t n = well.Comets == nullptr ? 0 : HeldComets(well);
+  shown.reserve(n);
   for (std::uint32_t i = 0; i < n; ++i) {
     const CometRecord& c = well.Comets[i];
-    if (c.Included != 0 && c.Deleted == 0) shown.push_back(&c);
+    if (c.Included != 0 && c.Deleted == 0) shown.push_back({c.ImageWidth, c.ImageHeight});
   }
   if (shown.empty()) return {};
-  std::vector<int> widths;
-  std::vector<int> heights;
+  std::vector<int> widths(shown.size());
+  std::vector<int> heights(shown.size());
   const auto sides = [&](const ThumbnailSize* against) {
     widths.clear();
     heights.clear();
-    for (const CometRecord* c : shown) {
-      if (against != nullptr && IsOutsized(*c, *against)) continue;
-      widths.push_back(c->ImageWidth);
-      heights.push_back(c->ImageHeight);
+    CometRecord probe;
+    for (const ThumbnailSize& size : shown) {
+      probe.ImageWidth = static_cast<std::uint16_t>(size.width);
+      probe.ImageHeight = static_cast<std::uint16_t>(size.height);
+      if (against != nullptr && IsOutsized(probe, *against)) continue;
+      widths.push_back(size.width);
+      heights.push_back(size.height);
     }
   };
   // Twice the median comet first, then the 90th percentile of the comets
