@@ -1,7 +1,9 @@
 // The review area's pictures under a dark desktop theme: the histogram
-// lies on the palette's window colour, its bars keep their band colours.
+// and the comet grid lie on the palette's window colour, the bars and the
+// cells keep their band colours.
 #include <set>
 
+#include "CometGridView.h"
 #include "HistogramView.h"
 #include "ReviewModel.h"
 #include "WindowFixture.h"
@@ -54,6 +56,39 @@ TEST_F(WindowThemesTest, TheHistogramLiesOnTheDarkWindowColour) {
     ExpectHistogramOn(*window, ScopedDarkPalette::Window());
   }
   ExpectHistogramOn(*window, light);
+}
+
+}  // namespace
+
+namespace {
+
+// Where no cell lies the grid shows the window colour of the theme in
+// force; the cells keep their band colours.
+TEST_F(WindowThemesTest, TheGridLiesOnTheWindowColour) {
+  MakeFields(images_.Path(), 3);
+  auto window = Start();
+  window->CreatePreferences();
+  window->resize(1200, 800);
+  window->show();
+  window->OpenFolder(images_.Path());
+  Score(*window);
+  const GridLayout& layout = window->Review()->Model().Layout();
+  ASSERT_GT(layout.cellHeight, 0);
+  CometGridView* grid = window->Review()->Grid();
+  const auto expect = [&](QRgb background) {
+    const QImage band = grid->Render(0, layout.cellHeight);
+    const CometCell first = *window->Review()->Model().Cell(window->Workspace().DataSet(), 0);
+    EXPECT_EQ(band.pixel(first.rect.left + 1, first.rect.bottom - 2),
+              ColourOfBgr(first.colours.background).rgb());
+    // Where no cell lies (below the last row) the background shows.
+    const QImage below = grid->Render(layout.PictureHeight(), layout.PictureHeight() + 8);
+    EXPECT_EQ(below.pixel(2, 2), background);
+    EXPECT_EQ(below.pixel(below.width() - 1, 7), background);
+  };
+  const QRgb light = QApplication::palette().window().color().rgb();
+  expect(light);
+  ScopedDarkPalette dark;
+  expect(ScopedDarkPalette::Window());
 }
 
 }  // namespace
