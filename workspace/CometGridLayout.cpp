@@ -102,13 +102,14 @@ ThumbnailSize TypicalThumbnailSize(const WellRecord& well) {
 }
 
 bool IsOutsized(const CometRecord& comet, const ThumbnailSize& typical) {
-  const double width = comet.ImageWidth;
-  const double height = comet.ImageHeight;
-  if (width > kOutsizedFactor * std::max(typical.width, kMinCellSide) ||
-      height > kOutsizedFactor * std::max(typical.height, kMinCellSide))
+  // In whole numbers: 2.5 times is 5 halves, and the sides are 16 bits.
+  static_assert(kOutsizedFactor == 2.5 && kElongatedRatio == 5.0);
+  const int width = comet.ImageWidth;
+  const int height = comet.ImageHeight;
+  if (2 * width > 5 * std::max(typical.width, kMinCellSide) ||
+      2 * height > 5 * std::max(typical.height, kMinCellSide))
     return true;
-  const double shorter = std::max(std::min(width, height), 1.0);
-  return std::max(width, height) >= kElongatedRatio * shorter;
+  return std::max(width, height) >= 5 * std::max(std::min(width, height), 1);
 }
 
 GridLayout ComputeGridLayout(const GridSizing& sizing, int textHeight, int viewWidth) {
