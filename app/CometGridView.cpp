@@ -183,7 +183,9 @@ void CometGridView::keyPressEvent(QKeyEvent* e) {
       break;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-      emit DeleteSelected();
+      // A held key deletes once: its repeats would delete comet after
+      // comet, and undo goes back one edit only.
+      if (!e->isAutoRepeat()) emit DeleteSelected();
       break;
     default:
       QScrollArea::keyPressEvent(e);

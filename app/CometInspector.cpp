@@ -1,5 +1,6 @@
 #include "CometInspector.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
@@ -63,7 +64,13 @@ CometInspector::CometInspector(QWidget* parent) : QWidget(parent) {
   delete_ = new QPushButton("Delete comet", this);
   delete_->setObjectName("InspectorDeleteButton");
   delete_->setToolTip("Deletes this comet from the results (Delete key; Undo brings it back)");
-  connect(delete_, &QPushButton::clicked, this, &CometInspector::DeleteClicked);
+  // One deletion per click: the second click of a double-click would delete
+  // the comet that took the cell, and undo goes back one edit only.
+  connect(delete_, &QPushButton::clicked, this, [this] {
+    if (deleted_.isValid() && deleted_.elapsed() < QApplication::doubleClickInterval()) return;
+    deleted_.start();
+    emit DeleteClicked();
+  });
   nextOutsized_ = new QPushButton(this);
   nextOutsized_->setObjectName("NextOutsizedButton");
   nextOutsized_->setToolTip("Shows the next object far larger or longer than a typical comet "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -54,4 +55,5 @@ class CometInspector : public QWidget {
   QTableWidget* metrics_ = nullptr;
   QPushButton* delete_ = nullptr;
   QPushButton* nextOutsized_ = nullptr;
+  QElapsedTimer deleted_;  // since the last click that deleted
 };

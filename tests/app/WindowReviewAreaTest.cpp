@@ -50,8 +50,9 @@ class WindowReviewAreaTest : public WindowTest {
   static const GridLayout& Layout(TMainApplicationForm& window) {
     return window.Review()->Model().Layout();
   }
-  static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  bool repeat = false) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), repeat);
     QApplication::sendEvent(to, &press);
   }
   static void CtrlWheel(QWidget* to, int delta) {
@@ -212,6 +213,32 @@ TEST_F(WindowReviewAreaTest, ArrowKeysMoveTheSelectionAndDeleteDeletesIt) {
   EXPECT_EQ(SelectedName(*window), nextName);
   window->Command("UndoMenuItem")->trigger();
   EXPECT_EQ(OnDisk(image, deleted)->Deleted, 0);
+}
+
+// Pressed twice quickly, the inspector's button deletes one comet, and a
+// held Delete key one as well: undo goes back one edit only.
+TEST_F(WindowReviewAreaTest, ADoubleClickOrAHeldKeyDeletesOneComet) {
+  auto window = Scored(1);
+  const int before = Layout(*window).FilledCells();
+  ASSERT_GT(before, 3);
+  Key(Grid(*window), Qt::Key_Right);
+  const std::string first = SelectedName(*window);
+  QPushButton* button = window->Review()->Inspector()->DeleteButton();
+  button->click();
+  button->click();
+  EXPECT_EQ(OnDisk(fields_[0], first)->Deleted, 1);
+  EXPECT_EQ(Layout(*window).FilledCells(), before - 1);
+  const std::string second = SelectedName(*window);
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second, first);
+  EXPECT_EQ(OnDisk(fields_[0], second)->Deleted, 0);
+  Key(Grid(*window), Qt::Key_Delete, Qt::NoModifier, true);  // a repeat alone: nothing
+  EXPECT_EQ(OnDisk(fields_[0], second)->Deleted, 0);
+  Key(Grid(*window), Qt::Key_Delete);
+  Key(Grid(*window), Qt::Key_Delete, Qt::NoModifier, true);
+  Key(Grid(*window), Qt::Key_Delete, Qt::NoModifier, true);
+  EXPECT_EQ(OnDisk(fields_[0], second)->Deleted, 1);
+  EXPECT_EQ(Layout(*window).FilledCells(), before - 2);
 }
 
 // Another data set starts at the top of the grid with nothing selected.
